@@ -1,0 +1,51 @@
+// Every file the program or the archiver writes goes through here, so that a
+// folder-backed virtual disk fills up like a real one and tests can make
+// writes fail.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace kelbrin::platform {
+
+class OutFile {
+public:
+    enum Mode { Truncate, Append, NewOnly };
+    OutFile();
+    ~OutFile();  // closes; a file not closed explicitly keeps what was written
+    OutFile(const OutFile&) = delete;
+    OutFile& operator=(const OutFile&) = delete;
+
+    bool open(const QString& hostPath, Mode mode = Truncate);
+    // Fails as on a full disk when a virtual disk would go past its capacity.
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& data) { return write(data.constData(), data.size()); }
+    bool flush();  // down to the disk (fsync)
+    bool close();
+    qint64 size() const;
+    bool isOpen() const;
+    // Japanese text naming the reason of the last failure.
+    QString errorString() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// Host-path operations; each returns false with *error naming the file and the reason.
+bool CopyFile(const QString& fromHost, const QString& toHost, QString* error = nullptr);
+// Writes to a temporary file beside the target, flushes it and renames it over
+// the target, with permissions for the user alone when privateFile is set.
+bool ReplaceFile(const QString& hostPath, const QByteArray& data, bool privateFile, QString* error = nullptr);
+bool RemoveFile(const QString& hostPath, QString* error = nullptr);
+bool RenameFile(const QString& fromHost, const QString& toHost, QString* error = nullptr);
+
+// Tests: a hook asked before every open and write; a non-empty answer is the
+// error with which the operation fails (disk removed, write-protected, ...).
+using WriteFault = std::function<QString(const QString& hostPath)>;
+void SetWriteFault(WriteFault fault);
+
+}  // namespace kelbrin::platform

@@ -1,0 +1,47 @@
+// The status text, progress bar and pointer of whichever window is active,
+// so that engines can report progress without knowing the windows.
+#pragma once
+
+#include <QString>
+
+namespace kelbrin {
+
+enum class Pointer { Default, Arrow, Hourglass };
+
+class ActiveWindow {
+public:
+    virtual ~ActiveWindow() = default;
+
+    virtual void SetStatusText(const QString& text) = 0;
+    virtual QString StatusText() const = 0;
+    // Progress bar: range 0..maximum; repaint only when the value changes.
+    virtual void SetProgressMaximum(int maximum) = 0;
+    virtual void SetProgressValue(int value) = 0;
+    virtual Pointer MousePointer() const = 0;
+    virtual void SetMousePointer(Pointer pointer) = 0;
+    // Lets pending window events run (repaints), refusing user input while busy.
+    virtual void ProcessEvents() = 0;
+};
+
+// For code run without any window (the command-line front end, tests).
+class NoWindow : public ActiveWindow {
+public:
+    void SetStatusText(const QString& text) override { status_ = text; }
+    QString StatusText() const override { return status_; }
+    void SetProgressMaximum(int maximum) override { maximum_ = maximum; }
+    void SetProgressValue(int value) override { value_ = value; }
+    Pointer MousePointer() const override { return pointer_; }
+    void SetMousePointer(Pointer pointer) override { pointer_ = pointer; }
+    void ProcessEvents() override {}
+
+    int ProgressMaximum() const { return maximum_; }
+    int ProgressValue() const { return value_; }
+
+private:
+    QString status_;
+    int maximum_ = 100;
+    int value_ = 0;
+    Pointer pointer_ = Pointer::Default;
+};
+
+}  // namespace kelbrin

@@ -1,0 +1,48 @@
+// Everything the program asks or tells its user goes through this interface,
+// so that every flow can run against a substitute that answers from a script.
+// Paths handed in and out are Windows paths of the drive map.
+#pragma once
+
+#include <QString>
+
+namespace kelbrin {
+
+// What the format dialog shows before anything is erased.
+struct FormatRequest {
+    QChar drive;        // upper-case letter
+    QString hostDir;    // the directory that holds the disk's files
+    qint64 files = 0;   // ordinary files that will be deleted
+    qint64 folders = 0; // folders that will be deleted
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // OK/Cancel with a question icon and a beep; true for OK. An empty title
+    // means the application's title.
+    virtual bool AskOkCancel(const QString& prompt, const QString& title = QString()) = 0;
+    // Information box with OK alone.
+    virtual void ShowInfo(const QString& prompt, const QString& title = QString()) = 0;
+    // Plain message box with OK that leaves the pointer alone.
+    virtual void ShowMessage(const QString& text, const QString& title = QString()) = 0;
+    // Text prompt; empty text when cancelled.
+    virtual QString AskText(const QString& prompt, const QString& title, const QString& defaultAnswer) = 0;
+
+    // File dialogs; empty text when cancelled. The dialog opens in the directory
+    // set with SetInitialDir, else in the platform layer's current directory.
+    virtual QString AskOpenFile(const QString& title, const QString& filter, bool allowNew = false) = 0;
+    // Multi-selection open dialog in the form SplitFileList reads.
+    virtual QString AskOpenFiles(const QString& title, const QString& filter) = 0;
+    virtual QString AskSaveFile(const QString& title, const QString& filter, const QString& defaultExt) = 0;
+    virtual QString AskFolder(const QString& title) = 0;
+    virtual void SetInitialDir(const QString& windowsDir) = 0;
+
+    // Our own confirmation before a disk is erased; true to erase.
+    virtual bool ConfirmFormat(const FormatRequest& request) = 0;
+};
+
+// The application's title, shown by boxes that are given none.
+inline QString AppTitle() { return QStringLiteral("Kelbrin"); }
+
+}  // namespace kelbrin

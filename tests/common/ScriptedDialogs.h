@@ -1,0 +1,86 @@
+// A Dialogs substitute that answers from a script of expected prompts, keeps
+// every text shown, and fails the running test on a prompt it did not expect.
+#pragma once
+
+#include "support/DialogsBase.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace kelbrin::test {
+
+class ScriptedDialogs : public DialogsBase {
+public:
+    enum class Kind { Question, Info, Message, Text, OpenFile, OpenFiles, SaveFile, Folder, Format };
+    enum class Match { Exact, Contains };
+
+    struct Step {
+        Kind kind;
+        QString text;        // the prompt (or title for file dialogs) expected
+        Match match = Match::Exact;
+        bool ok = true;      // answer of a question or the format dialog
+        QString answer;      // answer of a text prompt or a file dialog
+        std::function<void()> action;  // run when the prompt comes, before answering
+    };
+
+    ~ScriptedDialogs() override;
+
+    ScriptedDialogs& question(const QString& text, bool ok, std::function<void()> action = {});
+    ScriptedDialogs& questionContaining(const QString& part, bool ok, std::function<void()> action = {});
+    ScriptedDialogs& info(const QString& text);
+    ScriptedDialogs& infoContaining(const QString& part);
+    ScriptedDialogs& message(const QString& text);
+    ScriptedDialogs& messageContaining(const QString& part);
+    ScriptedDialogs& text(const QString& prompt, const QString& answer);
+    ScriptedDialogs& openFile(const QString& answer);
+    ScriptedDialogs& openFiles(const QString& answer);
+    ScriptedDialogs& saveFile(const QString& answer);
+    ScriptedDialogs& folder(const QString& answer);
+    ScriptedDialogs& format(bool ok);
+    ScriptedDialogs& add(Step step);
+
+    // True when every step was used and nothing unexpected was asked.
+    bool finished() const { return pos_ == steps_.size() && failures_.isEmpty(); }
+    // What went wrong, for QVERIFY2(d.finished(), qPrintable(d.report())).
+    QString report() const;
+
+    // "Kind|title|text" for every box shown, in order.
+    const QStringList& shown() const { return shown_; }
+    QStringList texts() const;  // the texts alone
+    QString lastTitle() const { return lastTitle_; }
+    QString initialDir() const { return initialDir_; }
+    // Pointer of the active window while the last question was open.
+    Pointer pointerDuringLastQuestion() const { return pointerDuring_; }
+    int beeps() const { return beeps_; }
+    QList<FormatRequest> formatRequests() const { return formats_; }
+
+    QString AskText(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
+    QString AskOpenFile(const QString& title, const QString& filter, bool allowNew) override;
+    QString AskOpenFiles(const QString& title, const QString& filter) override;
+    QString AskSaveFile(const QString& title, const QString& filter, const QString& defaultExt) override;
+    void SetInitialDir(const QString& windowsDir) override { initialDir_ = windowsDir; }
+    bool ConfirmFormat(const FormatRequest& request) override;
+
+protected:
+    bool showBox(BoxKind kind, const QString& text, const QString& title) override;
+    void beep() override { ++beeps_; }
+    QString askPathOnly(const QString& title, const QString& presetName) override;
+
+private:
+    const Step* next(Kind kind, const QString& text, const QString& title);
+    void record(Kind kind, const QString& title, const QString& text);
+
+    QList<Step> steps_;
+    qsizetype pos_ = 0;
+    QStringList shown_;
+    QStringList failures_;
+    QString lastTitle_;
+    QString initialDir_;
+    Pointer pointerDuring_ = Pointer::Default;
+    int beeps_ = 0;
+    QList<FormatRequest> formats_;
+};
+
+}  // namespace kelbrin::test
