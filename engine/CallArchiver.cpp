@@ -1,0 +1,10 @@
+#include "engine/CallArchiver.h"
+
+namespace kelbrin {
+
+bool CallArchiver(AppState&, const QString&)
+{
+    return false;
+}
+
+}  // namespace kelbrin

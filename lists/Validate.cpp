@@ -1,0 +1,7 @@
+#include "lists/Validate.h"
+
+namespace kelbrin {
+
+bool ValidateList(AppState&, bool, ListFocus*) { return false; }
+
+}  // namespace kelbrin
