@@ -1,14 +1,10 @@
 #include "engine/RunBackup.h"
 
 #include "engine/ArchiverCommand.h"
-#include "engine/CallArchiver.h"
 #include "engine/RunLog.h"
 #include "engine/RunReport.h"
 #include "engine/RunState.h"
 #include "engine/TempArchive.h"
-#include "lists/ListFile.h"
-#include "split/FileSplit.h"
-#include "split/SplitSet.h"
 #include "startup/AppState.h"
 #include "support/ActiveWindow.h"
 #include "support/Dialogs.h"
@@ -20,7 +16,21 @@ namespace kelbrin {
 
 namespace {
 
-bool SingleList(qint16 firstNo, qint16 lastNo) { return firstNo == -1 && lastNo == -1; }
+// One run: the program's state, the run's own state and the routines it calls.
+struct Run {
+    AppState& app;
+    const RunSteps& steps;
+    bool floppyMinimum;
+    RunState state;
+};
+
+// What the run does with one list's archive besides building it.
+struct ListPlan {
+    bool removable = false;
+    bool split = false;
+    QString tempArchive;  // unquoted; only when split
+    QString destDir;      // only when split
+};
 
 // The list's own archive path, as a file operation wants it.
 QString ArchiveFile(const BackupList& list) { return Unquote(FieldText(list.ArchivePath)); }
@@ -33,28 +43,20 @@ QString RunStatusText(const BackupList& list, bool single)
            FieldText(list.Name) + QLatin1Char(')');
 }
 
-// Puts list n into CurrentList; a list that cannot be read is logged under
-// its number, as the list in memory is some other one.
-bool LoadRunList(AppState& app, RunState& run, int n, bool single)
+// Puts list n into CurrentList. A list that cannot be read is logged under
+// its number, as the list in memory is then some other one.
+bool LoadRunList(Run& r, int n, bool single)
 {
     if (single)
         return true;
-    const ListRead read = ReadList(app, n);
+    const ListRead read = r.steps.readList(r.app, n);
     if (read == ListRead::Ok)
         return true;
-    AppendRunLog(run, RunLogPrefix(static_cast<qint16>(n), QString()) +
-                          (read == ListRead::EndOfFile ? QStringLiteral("(リストがありません)")
-                                                       : QStringLiteral("(リストを読み込めません)")));
+    AppendRunLog(r.state, RunLogPrefix(static_cast<qint16>(n), QString()) +
+                              (read == ListRead::EndOfFile ? QStringLiteral("(リストがありません)")
+                                                           : QStringLiteral("(リストを読み込めません)")));
     return false;
 }
-
-// What the run does with the list's archive besides building it.
-struct ListPlan {
-    bool removable = false;
-    bool split = false;
-    QString tempArchive;  // unquoted; only when split
-    QString destDir;      // only when split
-};
 
 ListPlan PlanList(const BackupList& list, bool floppyMinimum)
 {
@@ -64,113 +66,110 @@ ListPlan PlanList(const BackupList& list, bool floppyMinimum)
     return plan;
 }
 
-// Points the list in memory at a fresh temporary archive; false after logging
-// why that was not possible (the archiver then does not run, so nothing is
-// added to a stale archive).
-bool UseTempArchive(AppState& app, RunState& run, ListPlan& plan, int slot, bool floppyMinimum)
+// Points the list in memory at a fresh temporary archive. False after logging
+// why that was not possible; the archiver then does not run, so nothing is
+// ever added to a stale archive.
+bool UseTempArchive(Run& r, ListPlan& plan, int slot)
 {
-    BackupList& list = app.CurrentList;
+    BackupList& list = r.app.CurrentList;
     const QString temp = TempDir();
     QString error;
     if (!TempDirUsable(temp, &error)) {
-        AddRunLogLine(run, list, LogOtherFailure, error);
+        AddRunLogLine(r.state, list, LogOtherFailure, error);
         return false;
     }
     plan.tempArchive = TempArchivePath(temp, slot, ArchiveFile(list));
     if (!PrepareTempArchive(plan.tempArchive, &error)) {
-        AddRunLogLine(run, list, LogOtherFailure, error);
+        AddRunLogLine(r.state, list, LogOtherFailure, error);
         return false;
     }
-    plan.destDir = floppyMinimum ? app.FloppyDrive + QStringLiteral(":\\") : DirPart(ArchiveFile(list));
+    plan.destDir = r.floppyMinimum ? r.app.FloppyDrive + QStringLiteral(":\\") : DirPart(ArchiveFile(list));
     list.ArchivePath = QuoteIfBlank(plan.tempArchive);
     return true;
 }
 
 // Builds the archive and checks that it is there: a module that reports
 // success without an archive must not make the run report completion.
-bool BuildArchive(AppState& app, const ListPlan& plan)
+bool BuildArchive(Run& r, const ListPlan& plan)
 {
-    const QString command = ArchiverCommandLine(app.CurrentList);
+    const QString command = ArchiverCommandLine(r.app.CurrentList);
     if (plan.removable && !plan.split)
-        app.dialogs->ShowInfo(QStringLiteral("ディスクをセットしてください\nﾊﾞｯｸｱｯﾌﾟ先 : ") +
-                              FieldText(app.CurrentList.ArchivePath));
-    return CallArchiver(app, command) && FileIsThere(ArchiveFile(app.CurrentList));
+        r.app.dialogs->ShowInfo(QStringLiteral("ディスクをセットしてください\nﾊﾞｯｸｱｯﾌﾟ先 : ") +
+                                FieldText(r.app.CurrentList.ArchivePath));
+    return r.steps.callArchiver(r.app, command) && FileIsThere(ArchiveFile(r.app.CurrentList));
 }
 
-void DeleteAfterSplit(RunState& run, const BackupList& list, const QString& tempArchive)
+void SplitAtOnce(Run& r, const ListPlan& plan)
 {
+    const BackupList& list = r.app.CurrentList;
+    if (!r.steps.fileSplit(r.app, plan.tempArchive, plan.destDir, list.SplitSize, false, QString())) {
+        AddRunLogLine(r.state, list, LogSplitFailed);
+        return;
+    }
     QString error;
-    if (!DeleteTempArchive(tempArchive, &error))
-        AddRunLogLine(run, list, LogOtherFailure, error);
+    if (!DeleteTempArchive(plan.tempArchive, &error))
+        AddRunLogLine(r.state, list, LogOtherFailure, error);
 }
 
-void SplitAtOnce(AppState& app, RunState& run, const ListPlan& plan)
-{
-    const BackupList& list = app.CurrentList;
-    if (FileSplit(app, plan.tempArchive, plan.destDir, list.SplitSize, false, QString()))
-        DeleteAfterSplit(run, list, plan.tempArchive);
-    else
-        AddRunLogLine(run, list, LogSplitFailed);
-}
-
-// Adds the archive's length to the floppy-minimum total; an archive that
+// Adds the archive's length to the floppy-minimum total. An archive that
 // cannot be measured leaves the queue, as it could not be split either.
-void CountFloppyBytes(AppState& app, RunState& run, const ListPlan& plan)
+void CountFloppyBytes(Run& r, const ListPlan& plan)
 {
     QString error;
     const qint64 length = TempArchiveLength(plan.tempArchive, &error);
     if (length >= 0) {
-        run.RunTotalBytes += length;
+        r.state.RunTotalBytes += length;
         return;
     }
-    AddRunLogLine(run, app.CurrentList, LogOtherFailure, error);
-    run.SplitQueue.removeLast();
+    AddRunLogLine(r.state, r.app.CurrentList, LogOtherFailure, error);
+    r.state.SplitQueue.removeLast();
 }
 
-void BackupOneList(AppState& app, RunState& run, int n, bool single, bool floppyMinimum)
+void BackupOneList(Run& r, int n, bool single)
 {
-    if (!LoadRunList(app, run, n, single))
+    if (!LoadRunList(r, n, single))
         return;
-    app.activeWindow->SetStatusText(RunStatusText(app.CurrentList, single));
-    app.activeWindow->ProcessEvents();
+    r.app.activeWindow->SetStatusText(RunStatusText(r.app.CurrentList, single));
+    r.app.activeWindow->ProcessEvents();
 
-    ListPlan plan = PlanList(app.CurrentList, floppyMinimum);
-    const int slot = single ? app.CurrentList.ListNo : n;
-    if (plan.split && !UseTempArchive(app, run, plan, slot, floppyMinimum))
+    ListPlan plan = PlanList(r.app.CurrentList, r.floppyMinimum);
+    const int slot = single ? r.app.CurrentList.ListNo : n;
+    if (plan.split && !UseTempArchive(r, plan, slot))
         return;
     const bool queued = plan.removable && plan.split;
     if (queued)
-        run.SplitQueue.append({plan.tempArchive, plan.destDir,
-                               floppyMinimum ? -1 : app.CurrentList.SplitSize});
+        r.state.SplitQueue.append(
+            {plan.tempArchive, plan.destDir, r.floppyMinimum ? -1 : r.app.CurrentList.SplitSize});
 
-    if (!BuildArchive(app, plan)) {
-        AddRunLogLine(run, app.CurrentList, LogArchiverFailed);
+    if (!BuildArchive(r, plan)) {
+        AddRunLogLine(r.state, r.app.CurrentList, LogArchiverFailed);
         if (queued)
-            run.SplitQueue.removeLast();
+            r.state.SplitQueue.removeLast();
         return;
     }
     if (plan.split && !plan.removable)
-        SplitAtOnce(app, run, plan);
-    if (floppyMinimum)
-        CountFloppyBytes(app, run, plan);
+        SplitAtOnce(r, plan);
+    if (r.floppyMinimum)
+        CountFloppyBytes(r, plan);
 }
 
-void SplitQueued(AppState& app, RunState& run, bool floppyMinimum)
+void SplitQueued(Run& r)
 {
-    if (run.SplitQueue.isEmpty())
+    if (r.state.SplitQueue.isEmpty())
         return;
-    if (floppyMinimum)
-        app.dialogs->ShowInfo(FloppyAnnouncementText(FloppyDisksNeeded(run.RunTotalBytes)),
-                              FloppyAnnouncementTitle());
-    for (const SplitJob& job : run.SplitQueue) {
+    if (r.floppyMinimum)
+        r.app.dialogs->ShowInfo(FloppyAnnouncementText(FloppyDisksNeeded(r.state.RunTotalBytes)),
+                                FloppyAnnouncementTitle());
+    for (const SplitJob& job : r.state.SplitQueue) {
         const QString names = job.TempArchive + QStringLiteral(" to ") + job.DestDir;
-        if (!FileSplit(app, job.TempArchive, job.DestDir, job.JobSplitSize, false, run.RunMarkerName)) {
-            AddRunLogLine(run, app.CurrentList, LogQueuedSplitFailed, names);
+        if (!r.steps.fileSplit(r.app, job.TempArchive, job.DestDir, job.JobSplitSize, false,
+                               r.state.RunMarkerName)) {
+            AddRunLogLine(r.state, r.app.CurrentList, LogQueuedSplitFailed, names);
             continue;
         }
         QString error;
         if (!DeleteTempArchive(job.TempArchive, &error))
-            AppendRunLog(run, names + QLatin1Char('(') + error + QLatin1Char(')'));
+            AppendRunLog(r.state, names + QLatin1Char('(') + error + QLatin1Char(')'));
     }
 }
 
@@ -178,21 +177,25 @@ void SplitQueued(AppState& app, RunState& run, bool floppyMinimum)
 
 void RunBackup(AppState& app, qint16 firstNo, qint16 lastNo, bool floppyMinimum)
 {
+    RunBackup(app, firstNo, lastNo, floppyMinimum, RealRunSteps());
+}
+
+void RunBackup(AppState& app, qint16 firstNo, qint16 lastNo, bool floppyMinimum, const RunSteps& steps)
+{
     app.activeWindow->SetMousePointer(Pointer::Hourglass);
     app.dialogs->SetInitialDir(app.WindowsRoot);
 
-    RunState run;
-    run.RunMarkerName = MakeTempName();
-    const bool single = SingleList(firstNo, lastNo);
-    if (single)
-        BackupOneList(app, run, -1, true, floppyMinimum);
+    Run r{app, steps, floppyMinimum, RunState{}};
+    r.state.RunMarkerName = steps.makeTempName();
+    if (firstNo == -1 && lastNo == -1)
+        BackupOneList(r, -1, true);
     else
         for (int n = firstNo; n <= lastNo; ++n)
-            BackupOneList(app, run, n, false, floppyMinimum);
-    SplitQueued(app, run, floppyMinimum);
+            BackupOneList(r, n, false);
+    SplitQueued(r);
 
     app.activeWindow->SetMousePointer(Pointer::Default);
-    app.dialogs->ShowMessage(RunReportText(run, firstNo, lastNo));
+    app.dialogs->ShowMessage(RunReportText(r.state, firstNo, lastNo));
 }
 
 }  // namespace kelbrin

@@ -13,6 +13,8 @@
 // - the pointer is the hourglass from the start to the final report.
 #pragma once
 
+#include "engine/RunSteps.h"
+
 #include <QtGlobal>
 
 namespace kelbrin {
@@ -26,5 +28,7 @@ struct AppState;
 // says in message boxes. Afterwards CurrentList holds the last list of the
 // range (with the temporary archive in ArchivePath when it was split).
 void RunBackup(AppState& app, qint16 firstNo, qint16 lastNo, bool floppyMinimum);
+// The same with the routines of the other parts given (tests).
+void RunBackup(AppState& app, qint16 firstNo, qint16 lastNo, bool floppyMinimum, const RunSteps& steps);
 
 }  // namespace kelbrin
