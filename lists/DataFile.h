@@ -38,8 +38,9 @@ void FileOpen(AppState& state, DataFileWindow& window);
 bool FileSave(AppState& state, DataFileWindow& window);
 bool FileSaveAs(AppState& state, DataFileWindow& window);
 // Offers to save, remembers the data file and deletes the working copy; the
-// caller then closes every window.
-void ExitProgram(AppState& state, DataFileWindow& window);
+// caller then closes every window. False when a save the user asked for
+// failed: the program then stays, with the working copy, so nothing is lost.
+bool ExitProgram(AppState& state, DataFileWindow& window);
 
 // Deletes list CurrentListNo after asking; selectedLine is the line as the
 // list of lists shows it. The caller relists.
