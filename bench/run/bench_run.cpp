@@ -1,0 +1,248 @@
+// The whole backup run beside the archiver alone and cat of the pieces; see
+// README.md.
+#include "engine/CallArchiver.h"
+#include "engine/RunBackup.h"
+#include "lists/ListFile.h"
+#include "lists/ListRecord.h"
+#include "platform/Dirs.h"
+#include "platform/HostPath.h"
+#include "startup/AppState.h"
+#include "support/DialogsBase.h"
+#include "tests/common/SimulatedDrives.h"
+#include "tests/common/TestHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+using namespace kelbrin;
+
+namespace {
+
+constexpr qint64 kDiskBytes = 100 * 1024 * 1024;
+
+// Answers the run's boxes as a user at the drive would: a fresh disk for every
+// "insert a disk", OK for everything else. Questions are counted, as none is
+// expected with empty disks.
+class BenchDialogs : public DialogsBase {
+public:
+    std::function<void()> insertNext;
+    QString lastMessage;
+    int questions = 0;
+
+    QString AskText(const QString&, const QString&, const QString&) override { return {}; }
+    QString AskOpenFile(const QString&, const QString&, bool) override { return {}; }
+    QString AskOpenFiles(const QString&, const QString&) override { return {}; }
+    QString AskSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    void SetInitialDir(const QString&) override {}
+    bool ConfirmFormat(const FormatRequest&) override { return false; }
+
+protected:
+    bool showBox(BoxKind kind, const QString& text, const QString&) override
+    {
+        if (kind == BoxKind::Info && text.startsWith(QStringLiteral("ディスクをセットしてください\n")))
+            insertNext();
+        if (kind == BoxKind::Question) {
+            ++questions;
+            std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
+        }
+        if (kind == BoxKind::Plain)
+            lastMessage = text;
+        return true;
+    }
+    void beep() override {}
+    QString askPathOnly(const QString&, const QString&) override { return {}; }
+};
+
+struct Phase {
+    double seconds = 0;
+    long maxRssKiB = 0;
+    bool ok = false;
+};
+
+// Runs work in a child process; its wall time and its own peak memory.
+Phase InChild(const std::function<bool()>& work)
+{
+    std::fflush(nullptr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(work() ? 0 : 1);
+    int status = 0;
+    struct rusage ru {};
+    wait4(pid, &status, 0, &ru);
+    Phase p;
+    p.seconds = t.nsecsElapsed() / 1e9;
+    p.maxRssKiB = ru.ru_maxrss;
+    p.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return p;
+}
+
+// Incompressible files (xorshift) and text from /usr/include, about mb MB.
+qint64 MakeCorpus(const QString& dir, int mb)
+{
+    QDir().mkpath(dir + "/bin");
+    QDir().mkpath(dir + "/text");
+    qint64 total = 0;
+    const qint64 textGoal = qint64(mb) * 1000 * 1000 / 10;
+    QDirIterator it(QStringLiteral("/usr/include"), {QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int n = 0;
+    while (total < textGoal && it.hasNext()) {
+        const QString src = it.next();
+        if (QFile::copy(src, QStringLiteral("%1/text/%2_%3").arg(dir).arg(n++).arg(it.fileName())))
+            total += QFileInfo(src).size();
+    }
+    quint64 x = 88172645463325252ull;
+    QByteArray block(1 << 20, '\0');
+    for (int f = 0; total < qint64(mb) * 1000 * 1000; ++f) {
+        QFile out(QStringLiteral("%1/bin/data%2.bin").arg(dir).arg(f));
+        if (!out.open(QIODevice::WriteOnly))
+            return -1;
+        for (int m = 0; m < 8; ++m) {
+            auto* w = reinterpret_cast<quint64*>(block.data());
+            for (qsizetype i = 0; i < block.size() / 8; ++i) {
+                x ^= x << 13; x ^= x >> 7; x ^= x << 17;
+                w[i] = x;
+            }
+            out.write(block);
+            total += block.size();
+        }
+    }
+    return total;
+}
+
+BackupList BenchList()
+{
+    BackupList l;
+    l.RecordVersion = CurrentRecordVersion;
+    l.ListNo = 1;
+    l.Name = QStringLiteral("Bench");
+    l.Method = 0;
+    l.IncludeSubdirs = -1;
+    l.ArchivePath = QStringLiteral("A:\\BENCH.LZH");
+    l.BaseDir = QStringLiteral("C:\\corpus");
+    l.TargetFiles = QStringLiteral("*.*");
+    l.SplitSize = -1;
+    return l;
+}
+
+QString Mb(double bytes, double seconds) { return QString::number(bytes / 1e6 / seconds, 'f', 1); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication qapp(argc, argv);
+    int rounds = 3;
+    int mb = 110;
+    const QStringList args = qapp.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rounds"))
+            rounds = args[i + 1].toInt();
+        if (args[i] == QLatin1String("--mb"))
+            mb = args[i + 1].toInt();
+    }
+    if (qEnvironmentVariableIsEmpty("KELBRIN_MODULE_DIR"))
+        qputenv("KELBRIN_MODULE_DIR", BENCH_MODULE_DIR);
+
+    test::TestHome home;
+    home.writeDrives(QStringLiteral("C fixed %1\n").arg(home.root()));
+    test::SimulatedDrive a(home, 'A', kDiskBytes);
+    const qint64 corpus = MakeCorpus(home.root() + "/corpus", mb);
+    home.mkdir(QStringLiteral("out"));
+    std::printf("tree: %.1f MB; disks of %lld bytes; best of %d rounds\n", corpus / 1e6,
+                static_cast<long long>(kDiskBytes), rounds);
+
+    Phase best[3];
+    qint64 archiveBytes = 0;
+    QStringList pieces;
+    for (int r = 0; r < rounds; ++r) {
+        const QString alone = home.root() + "/out/ALONE.LZH";
+        QFile::remove(alone);
+        const Phase p0 = InChild([&] {
+            AppState app;
+            BenchDialogs d;
+            NoWindow w;
+            app.dialogs = &d;
+            app.activeWindow = &w;
+            return CallArchiver(app, QStringLiteral("a -a2r2x1 C:\\out\\ALONE.LZH C:\\corpus\\ *.*"));
+        });
+        archiveBytes = QFileInfo(alone).size();
+
+        QStringList disks;
+        for (int k = 1; k <= 8; ++k)
+            disks << QStringLiteral("r%1d%2").arg(r).arg(k);
+        const Phase p1 = InChild([&] {
+            AppState app;
+            BenchDialogs d;
+            NoWindow w;
+            d.SetActiveWindow(&w);
+            app.dialogs = &d;
+            app.activeWindow = &w;
+            app.WindowsRoot = QStringLiteral("C:\\");
+            app.FloppyDrive = QStringLiteral("A");
+            app.WorkFilePath = QStringLiteral("C:\\out\\~work~.da~");
+            int next = 0;
+            d.insertNext = [&] { a.insert(disks.value(next++)); };
+            app.CurrentList = BenchList();
+            if (!WriteList(app))
+                return false;
+            RunBackup(app, 1, 1, false);
+            std::fprintf(stderr, "%s\n", qPrintable(d.lastMessage));
+            return d.questions == 0 && d.lastMessage.startsWith(QStringLiteral("バックアップは完了しました"));
+        });
+
+        pieces.clear();
+        for (int k = 1; k <= 8; ++k) {
+            const QString piece = a.diskDir(disks[k - 1]) + QStringLiteral("/BENCH.%1").arg(k, 3, 10, QLatin1Char('0'));
+            if (QFileInfo::exists(piece))
+                pieces << piece;
+        }
+        const QString joined = home.root() + "/out/JOINED.LZH";
+        const Phase p2 = InChild([&] {
+            QStringList words;
+            for (const QString& p : pieces)
+                words << QLatin1Char('\'') + p + QLatin1Char('\'');
+            const QByteArray cmd = QStringLiteral("cat %1 > '%2'").arg(words.join(' '), joined).toLocal8Bit();
+            return std::system(cmd.constData()) == 0;
+        });
+        const bool same = !pieces.isEmpty() && test::readHostFile(joined).size() == archiveBytes;
+        std::printf("round %d: alone %.2f s, run %.2f s, cat %.2f s; %lld pieces, joined %s the archive's size\n",
+                    r + 1, p0.seconds, p1.seconds, p2.seconds, static_cast<long long>(pieces.size()),
+                    same ? "has" : "does NOT have");
+        if (!p0.ok || !p1.ok || !p2.ok) {
+            std::printf("a phase failed (alone %d, run %d, cat %d)\n", p0.ok, p1.ok, p2.ok);
+            return 1;
+        }
+        const Phase ps[3] = {p0, p1, p2};
+        for (int i = 0; i < 3; ++i)
+            if (r == 0 || ps[i].seconds < best[i].seconds)
+                best[i] = ps[i];
+        for (const QString& dk : disks)
+            QDir(a.diskDir(dk)).removeRecursively();
+        QFile::remove(joined);
+    }
+
+    const char* names[3] = {"archiver alone", "whole run", "cat of pieces"};
+    const double bytes[3] = {double(corpus), double(corpus), double(archiveBytes)};
+    std::printf("%-16s %9s %9s %12s\n", "phase", "seconds", "MB/s", "peak MiB");
+    for (int i = 0; i < 3; ++i)
+        std::printf("%-16s %9.2f %9s %12.1f\n", names[i], best[i].seconds, qPrintable(Mb(bytes[i], best[i].seconds)),
+                    best[i].maxRssKiB / 1024.0);
+    const double ratio = best[1].seconds / best[0].seconds;
+    std::printf("archive: %.1f MB; run / archiver alone = %.3f (goal <= 1.15: %s)\n", archiveBytes / 1e6, ratio,
+                ratio <= 1.15 ? "met" : "NOT met");
+    return 0;
+}
