@@ -46,6 +46,7 @@ const Rule kRules[] = {
     {u"ディスク容量がゼロです\nディスクを交換してください…", Q::WantsDisk, false, "change full disk"},
     {u"ディスクが違います\n…が存在するディスクをセットしてください", Q::WantsDisk, false, "wrong disk"},
     {u"ライトプロテクトを解除してください\nドライブ …", Q::WantsDisk, false, "write protection"},
+    {u"ﾄﾞﾗｲﾌﾞにｱｸｾｽすることができません\nもう一度試しますか\nドライブ …", Q::WantsDisk, false, "drive unreachable"},
 
     // The rest: what lets the job go on without harm.
     {u"現在の分割先のﾃﾞｨｽｸの空き容量に分割しますか…", Q::GoesOn, true, "fill free space"},

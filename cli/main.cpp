@@ -1,12 +1,21 @@
 // kelbrin-cli: the backup lists of kelbrin, run from a terminal, cron or a
-// systemd timer.
+// systemd timer, and split sets split and merged where there is no desktop.
 #include "cli/CliArgs.h"
+#include "cli/CliCommands.h"
+#include "cli/CliStartup.h"
 #include "cli/ExitStatus.h"
+#include "cli/StderrProgress.h"
+#include "cli/TerminalDialogs.h"
+#include "platform/Dirs.h"
+#include "startup/AppState.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
+#include <unistd.h>
 
+using namespace kelbrin;
 using namespace kelbrin::cli;
 
 int main(int argc, char** argv)
@@ -22,5 +31,33 @@ int main(int argc, char** argv)
         std::fputs(UsageText().toUtf8().constData(), stdout);
         return ExitOk;
     }
-    return ExitOk;
+    platform::SetProgramFileName(SettingsProgramName(platform::ProgramFileName()));
+
+    QFile in, out;
+    in.open(stdin, QIODevice::ReadOnly);
+    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const bool batch = args.batch || !::isatty(STDIN_FILENO);
+    StderrProgress progress(stderr, StderrProgress::TerminalColumns(STDERR_FILENO));
+    TerminalDialogs dialogs(batch ? TerminalDialogs::Mode::Batch : TerminalDialogs::Mode::Interactive, &in, &out,
+                            DiskChangeCommand(args.changeDiskCommand), &progress);
+    dialogs.SetActiveWindow(&progress);
+
+    AppState state;
+    state.dialogs = &dialogs;
+    state.activeWindow = &progress;
+    CliContext ctx{state, dialogs, out, batch};
+
+    int status = ExitUsage;
+    if (args.command == QLatin1String("list"))
+        status = ListCommand(ctx, args);
+    else if (args.command == QLatin1String("check"))
+        status = CheckCommand(ctx, args);
+    else if (args.command == QLatin1String("run"))
+        status = RunCommand(ctx, args);
+    else if (args.command == QLatin1String("split"))
+        status = SplitCommand(ctx, args);
+    else if (args.command == QLatin1String("merge"))
+        status = MergeCommand(ctx, args);
+    progress.clearLine();
+    return status;
 }

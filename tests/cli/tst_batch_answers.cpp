@@ -59,6 +59,9 @@ void TestBatchAnswers::everyQuestion_data()
                                        << QuestionClass::Destroys << false;
     QTest::newRow("write protection") << QStringLiteral("ライトプロテクトを解除してください\nドライブ B:")
                                       << QuestionClass::WantsDisk << false;
+    QTest::newRow("drive unreachable")
+        << QStringLiteral("ﾄﾞﾗｲﾌﾞにｱｸｾｽすることができません\nもう一度試しますか\nドライブ A:\n/media/a と /media/b")
+        << QuestionClass::WantsDisk << false;
     // Merge engine and window.
     QTest::newRow("wrong disk") << QStringLiteral("ディスクが違います\nA:\\DAILY.003が存在するディスクをセットしてください")
                                 << QuestionClass::WantsDisk << false;

@@ -1,0 +1,197 @@
+#include "cli/CliCommands.h"
+
+#include "cli/CliPaths.h"
+#include "cli/CliStartup.h"
+#include "cli/ExitStatus.h"
+#include "cli/ListDescription.h"
+#include "cli/TerminalDialogs.h"
+#include "engine/RunBackup.h"
+#include "lists/ListFile.h"
+#include "lists/Validate.h"
+#include "merge/MergeFiles.h"
+#include "split/FileSplit.h"
+#include "startup/AppState.h"
+#include "support/FileHelpers.h"
+
+#include <QIODevice>
+
+namespace kelbrin::cli {
+
+namespace {
+
+void print(CliContext& ctx, const QString& text)
+{
+    ctx.out.write(text.toUtf8());
+}
+
+// A path of the command line as the program's own; false after saying why.
+bool programPath(CliContext& ctx, const QString& arg, QString* path)
+{
+    QString error;
+    *path = ProgramPath(arg, &error);
+    if (path->isEmpty()) {
+        ctx.dialogs.ShowMessage(error);
+        return false;
+    }
+    return true;
+}
+
+// The start-up, the data file and its private working copy, shared by the
+// commands that read lists. exit is set when the command cannot go on.
+bool openLists(CliContext& ctx, const CliArgs& args, PrivateWorkingCopy& copy, int* exit)
+{
+    if (!StartUp(ctx.state, ctx.batch)) {
+        *exit = ExitStartup;
+        return false;
+    }
+    if (args.dataFile.isEmpty()) {
+        ctx.state.DataFilePath = DefaultDataFile(ctx.state);
+    } else {
+        if (!programPath(ctx, args.dataFile, &ctx.state.DataFilePath)) {
+            *exit = ExitUsage;
+            return false;
+        }
+        // A data file named on purpose that is not there is a mistake, not
+        // an empty set of lists.
+        if (!FileExists(ctx.state.DataFilePath)) {
+            ctx.dialogs.ShowMessage(QStringLiteral("データファイル ") + ctx.state.DataFilePath +
+                                    QStringLiteral(" がありません"));
+            *exit = ExitUsage;
+            return false;
+        }
+    }
+    if (!copy.open()) {
+        *exit = ExitFailed;
+        return false;
+    }
+    // As the main window does when it loads; only the runner's copy changes.
+    if (!InitDatFile(ctx.state)) {
+        *exit = ExitFailed;
+        return false;
+    }
+    return true;
+}
+
+// The lists a check or a run covers; false after saying why.
+bool resolveRange(CliContext& ctx, const ListRange& range, int count, int* first, int* last)
+{
+    if (count == 0) {
+        ctx.dialogs.ShowMessage(QStringLiteral("バックアップ設定リストがありません"));
+        return false;
+    }
+    *first = range.all ? 1 : range.first;
+    *last = range.all ? count : range.last;
+    if (*last > count) {
+        ctx.dialogs.ShowMessage(QStringLiteral("リスト %1 はありません (リストの数: %2)").arg(*last).arg(count));
+        return false;
+    }
+    return true;
+}
+
+// Reads list n and checks it as the run button does; false after the message.
+bool checkList(CliContext& ctx, int n)
+{
+    if (ReadList(ctx.state, n) != ListRead::Ok)
+        return false;
+    return ValidateList(ctx.state, true);
+}
+
+QString runConfirmation(int first, int last, bool floppyMinimum)
+{
+    QString text = first == last ? QString::number(first) + QStringLiteral(" 番の")
+                                 : QString::number(first) + QStringLiteral(" 番から ") + QString::number(last) +
+                                       QStringLiteral(" 番までの");
+    text += QStringLiteral("\nバックアップリストをバックアップします\n");
+    if (floppyMinimum)
+        text += QStringLiteral("     (FD最小化モード)\n");
+    return text + QStringLiteral("\nよろしいですか");
+}
+
+}  // namespace
+
+int ListCommand(CliContext& ctx, const CliArgs& args)
+{
+    PrivateWorkingCopy copy(ctx.state);
+    int exit = ExitOk;
+    if (!openLists(ctx, args, copy, &exit))
+        return exit;
+    const QString name = ctx.state.DataFilePath;
+    bool ok = true;
+    const QList<BackupList> lists = ReadListing(ctx.state, &ok);
+    print(ctx, QStringLiteral("データファイル : %1\n").arg(name.isEmpty() ? QStringLiteral("(名称未設定)") : name));
+    for (const BackupList& list : lists)
+        print(ctx, DescribeList(list));
+    if (lists.isEmpty() && ok)
+        print(ctx, QStringLiteral("(バックアップ設定リストはありません)\n"));
+    // The version rule empties the data file's name when it stops the listing.
+    return ok && ctx.state.DataFilePath == name ? ExitOk : ExitFailed;
+}
+
+int CheckCommand(CliContext& ctx, const CliArgs& args)
+{
+    PrivateWorkingCopy copy(ctx.state);
+    int exit = ExitOk;
+    if (!openLists(ctx, args, copy, &exit))
+        return exit;
+    int first = 0, last = 0;
+    if (!resolveRange(ctx, args.range, ListCount(ctx.state), &first, &last))
+        return ExitUsage;
+    bool allPassed = true;
+    for (int n = first; n <= last; ++n) {
+        if (checkList(ctx, n))
+            print(ctx, ListLine(ctx.state.CurrentList) + QStringLiteral(" : OK\n"));
+        else
+            allPassed = false;
+    }
+    return allPassed ? ExitOk : ExitFailed;
+}
+
+int RunCommand(CliContext& ctx, const CliArgs& args)
+{
+    if (args.floppyMinimum && !args.range.all) {
+        ctx.dialogs.ShowMessage(QStringLiteral("--floppy-minimum は all と組み合わせてください\n"
+                                               "(FD最小化モードはすべてのバックアップ設定リストの実行にだけ使えます)"));
+        return ExitUsage;
+    }
+    PrivateWorkingCopy copy(ctx.state);
+    int exit = ExitOk;
+    if (!openLists(ctx, args, copy, &exit))
+        return exit;
+    int first = 0, last = 0;
+    if (!resolveRange(ctx, args.range, ListCount(ctx.state), &first, &last))
+        return ExitUsage;
+    if (!ctx.dialogs.AskOkCancel(runConfirmation(first, last, args.floppyMinimum),
+                                 QStringLiteral("バックアップ確認")))
+        return ExitFailed;
+    // Every list is checked before anything runs; the first fault ends it.
+    for (int n = first; n <= last; ++n) {
+        if (!checkList(ctx, n))
+            return ExitFailed;
+    }
+    RunBackup(ctx.state, qint16(first), qint16(last), args.floppyMinimum);
+    // The run's last word is its report.
+    return ctx.dialogs.lastMessage().startsWith(QStringLiteral("バックアップは完了しました")) ? ExitOk : ExitFailed;
+}
+
+int SplitCommand(CliContext& ctx, const CliArgs& args)
+{
+    QString src, dest;
+    if (!programPath(ctx, args.paths[0], &src) || !programPath(ctx, args.paths[1], &dest))
+        return ExitUsage;
+    ctx.dialogs.diskContext().setDefaultDrive(dest.at(0));
+    return FileSplit(ctx.state, src, dest, args.splitSize, false, QString()) ? ExitOk : ExitFailed;
+}
+
+int MergeCommand(CliContext& ctx, const CliArgs& args)
+{
+    QString piece, dest;
+    if (!programPath(ctx, args.paths[0], &piece) || !programPath(ctx, args.paths[1], &dest))
+        return ExitUsage;
+    ctx.dialogs.diskContext().setDefaultDrive(piece.at(0));
+    if (MergeFiles(ctx.state, piece, dest))
+        return ExitOk;
+    ctx.dialogs.ShowMessage(QStringLiteral("結合は異常終了しました"));
+    return ExitFailed;
+}
+
+}  // namespace kelbrin::cli

@@ -1,0 +1,30 @@
+// The runner's commands, each on the program's own logic. Each returns the
+// exit status (ExitStatus.h).
+#pragma once
+
+#include "cli/CliArgs.h"
+
+class QIODevice;
+
+namespace kelbrin {
+struct AppState;
+}
+
+namespace kelbrin::cli {
+
+class TerminalDialogs;
+
+struct CliContext {
+    AppState& state;
+    TerminalDialogs& dialogs;
+    QIODevice& out;  // what the command prints besides the boxes
+    bool batch = false;
+};
+
+int ListCommand(CliContext& ctx, const CliArgs& args);
+int CheckCommand(CliContext& ctx, const CliArgs& args);
+int RunCommand(CliContext& ctx, const CliArgs& args);
+int SplitCommand(CliContext& ctx, const CliArgs& args);
+int MergeCommand(CliContext& ctx, const CliArgs& args);
+
+}  // namespace kelbrin::cli

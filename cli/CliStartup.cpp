@@ -1,0 +1,82 @@
+#include "cli/CliStartup.h"
+
+#include "lists/DataFile.h"
+#include "lists/WorkFile.h"
+#include "platform/Dirs.h"
+#include "platform/RegistryFile.h"
+#include "startup/AppState.h"
+#include "startup/Settings.h"
+#include "startup/Startup.h"
+#include "support/Dialogs.h"
+#include "support/FileHelpers.h"
+#include "support/Strings.h"
+
+#include <QCoreApplication>
+
+namespace kelbrin::cli {
+
+namespace {
+const QString kUser = QStringLiteral("Current_User");
+constexpr qint32 kSettingsVersion = 140;
+}  // namespace
+
+QString SettingsProgramName(const QString& fileName)
+{
+    static const QString suffix = QStringLiteral("-cli");
+    if (fileName.size() > suffix.size() && fileName.endsWith(suffix, Qt::CaseInsensitive))
+        return fileName.chopped(suffix.size());
+    return fileName;
+}
+
+PrivateWorkingCopy::PrivateWorkingCopy(AppState& state) : state_(state)
+{
+    state_.WorkFilePath = AddBackslash(platform::ProgramDirectory()) + QStringLiteral("~cli%1~.da~")
+                                                                          .arg(QCoreApplication::applicationPid());
+}
+
+PrivateWorkingCopy::~PrivateWorkingCopy()
+{
+    DeleteIfExists(state_, state_.WorkFilePath);
+}
+
+bool PrivateWorkingCopy::open()
+{
+    // A copy left by a runner that was killed and whose number came round again.
+    if (!DeleteIfExists(state_, state_.WorkFilePath))
+        return false;
+    return OpenWorkingCopy(state_);
+}
+
+QString DefaultDataFile(const AppState& state)
+{
+    const QString recent = RegGetString(kUser, state.RegKeyPath, QStringLiteral("RecentFile"));
+    if (!recent.isEmpty() && FileExists(recent))
+        return recent;
+    return AddBackslash(platform::ProgramDirectory()) + QStringLiteral("Kelbrin.dat");
+}
+
+bool StartUp(AppState& state, bool batch)
+{
+    if (!CheckRequiredFile(state, QStringLiteral("unlha32.dll"), QStringLiteral("sys")))
+        return false;
+    const QString programDir = platform::ProgramDirectory();
+    state.RegKeyPath = QStringLiteral("Software\\zenna\\") + platform::ProgramFileName();
+    state.HelpFile = AddBackslash(programDir) + QStringLiteral("Kelbrin.hlp");
+    state.WindowsRoot = WindowsDirectory().left(3);
+    if (batch && RegGetString(kUser, state.RegKeyPath, QStringLiteral("FDDrive")).isEmpty()) {
+        state.dialogs->ShowMessage(
+            QStringLiteral("FDのドライブ名が設定されていないため、自動応答では実行できません\n"
+                           "設定 \"FDDrive\" (HKEY_CURRENT_USER\\%1)\n設定ファイル: %2\n"
+                           "端末から kelbrin-cli を一度実行するか、kelbrin を起動して設定してください")
+                .arg(state.RegKeyPath, platform::RegistryFilePath()));
+        return false;
+    }
+    if (!AskFloppyDrive(state))
+        return false;
+    if (RegGetLong(kUser, state.RegKeyPath, QStringLiteral("Version")) != kSettingsVersion)
+        UpgradeSettings(state);
+    state.CurrentListNo = 0;
+    return true;
+}
+
+}  // namespace kelbrin::cli

@@ -1,0 +1,458 @@
+// kelbrin-cli driven as a user drives it: a private home whose drives.conf
+// holds a fixed drive and folder-backed virtual floppies, data files written
+// by the program's own record code, and the executable run with QProcess.
+#include "lists/ListRecord.h"
+#include "startup/Settings.h"
+#include "tests/common/TestHome.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using namespace kelbrin;
+using kelbrin::test::readHostFile;
+
+namespace {
+
+struct Result {
+    int exit = -1;
+    QString out, err;
+};
+
+BackupList makeList(const QString& name, const QString& archive, const QString& base, const QString& targets,
+                    qint32 split)
+{
+    BackupList l;
+    l.RecordVersion = 140;
+    l.Name = name;
+    l.Method = 0;
+    l.IncludeSubdirs = -1;
+    l.ArchivePath = archive;
+    l.BaseDir = base;
+    l.TargetFiles = targets;
+    l.SplitSize = split;
+    return l;
+}
+
+// Bytes that do not compress, so that an archive spans the disks it should.
+QByteArray noise(int size, quint32 seed)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        out[i] = char(seed >> 24);
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void listShowsListsAndLeavesFilesAlone();
+    void checkReportsEachList_data();
+    void checkReportsEachList();
+    void exitStatuses_data();
+    void exitStatuses();
+    void batchWithoutFloppySettingNamesIt();
+    void splitAndMergeInDirectories();
+    void autoSplitOverThreeFloppiesAndMergeBack();
+
+    void runToFixedDisk();
+    void runAutoSplitOverThreeFloppies();
+    void runInBatchWithoutDiskCommandFailsCleanly();
+
+private:
+    Result cli(const QStringList& args, const QString& moduleDir = QString());
+    QString writeDataFile(const QString& rel, const QList<BackupList>& lists);
+    QString realModuleDir() const;
+    // A disk-change script: the full disk's files go to store/N (N counting
+    // from 1), then the disk named by KELBRIN_DISK (merge) is put back.
+    QString diskScript(const QString& store);
+
+    std::unique_ptr<test::TestHome> home_;
+    QString fakeModules_;
+    QString floppy_;
+};
+
+void TestCli::init()
+{
+    home_ = std::make_unique<test::TestHome>();
+    floppy_ = home_->mkdir(QStringLiteral("floppy"));
+    home_->mkdir(QStringLiteral("home"));
+    // Disks of 40,960 bytes keep the multi-disk cases small. The archiver
+    // module must lie on a drive, as the program's system directory does.
+    QString drives = QStringLiteral("A removable %1 capacity=40960\nC fixed %2\n").arg(floppy_, home_->home());
+    if (!realModuleDir().isEmpty())
+        drives += QStringLiteral("S fixed %1\n").arg(realModuleDir());
+    home_->writeDrives(drives);
+    // Start-up only looks for the archiver module; the commands that do not
+    // pack anything run against an empty stand-in.
+    fakeModules_ = home_->mkdir(QStringLiteral("home/modules"));
+    home_->writeFile(QStringLiteral("home/modules/libunlha32.so"), QByteArray());
+    const QString key = QStringLiteral("Software\\zenna\\kelbrin");
+    RegSetString(QStringLiteral("Current_User"), key, QStringLiteral("FDDrive"), QStringLiteral("A"));
+    RegSetLong(QStringLiteral("Current_User"), key, QStringLiteral("Version"), 140);
+}
+
+void TestCli::cleanup()
+{
+    home_.reset();
+}
+
+QString TestCli::realModuleDir() const
+{
+    const QString dir = qEnvironmentVariable("KELBRIN_MODULE_DIR");
+    return QFile::exists(dir + QStringLiteral("/libunlha32.so")) ? dir : QString();
+}
+
+Result TestCli::cli(const QStringList& args, const QString& moduleDir)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELBRIN_MODULE_DIR"), moduleDir.isEmpty() ? fakeModules_ : moduleDir);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home_->home());
+    p.start(QStringLiteral(KELBRIN_CLI_PATH), args);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(240000))
+        p.kill();
+    Result r;
+    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString TestCli::writeDataFile(const QString& rel, const QList<BackupList>& lists)
+{
+    QByteArray data;
+    for (int i = 0; i < lists.size(); ++i) {
+        BackupList l = lists[i];
+        l.ListNo = qint16(i + 1);
+        data += EncodeRecord(l);
+    }
+    return home_->writeFile(rel, data);
+}
+
+QString TestCli::diskScript(const QString& store)
+{
+    const QString script = home_->writeFile(
+        QStringLiteral("change-disk.sh"),
+        QByteArrayLiteral("#!/bin/sh\n"
+                          "set -e\n"
+                          "store=\"$1\"\n"
+                          "n=$(cat \"$store/count\" 2>/dev/null || echo 0)\n"
+                          "n=$((n + 1))\n"
+                          "echo $n > \"$store/count\"\n"
+                          "mkdir -p \"$store/out$n\"\n"
+                          "find \"$KELBRIN_DRIVE_DIR\" -mindepth 1 -maxdepth 1 -exec mv {} \"$store/out$n/\" \\;\n"
+                          "if [ -n \"$KELBRIN_DISK\" ] && [ -d \"$store/$KELBRIN_DISK\" ]; then\n"
+                          "  find \"$store/$KELBRIN_DISK\" -mindepth 1 -maxdepth 1 -exec mv {} \"$KELBRIN_DRIVE_DIR/\" \\;\n"
+                          "fi\n"));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(store);
+    return script + QStringLiteral(" '") + store + QLatin1Char('\'');
+}
+
+void TestCli::listShowsListsAndLeavesFilesAlone()
+{
+    const QString dat = writeDataFile(
+        QStringLiteral("home/lists.dat"),
+        {makeList(QStringLiteral("Daily"), QStringLiteral("A:\\BACKUP.LZH"), QStringLiteral("C:\\src\\"),
+                  QStringLiteral(" *.doc sub\\*.txt"), -1),
+         makeList(QStringLiteral("週次バックアップ"), QStringLiteral("C:\\bak\\W.LZH"), QStringLiteral("C:\\src\\"),
+                  QStringLiteral(" *.*"), 730112)});
+    const QByteArray before = readHostFile(dat);
+    const Result r = cli({QStringLiteral("list"), dat});
+    QCOMPARE(r.exit, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("  1 : Daily\n")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("  2 : 週次バックアップ\n")));
+    QVERIFY(r.out.contains(QStringLiteral("A:\\BACKUP.LZH")));
+    QVERIFY(r.out.contains(QStringLiteral("*.doc sub\\*.txt")));
+    QVERIFY(r.out.contains(QStringLiteral("自動分割ﾓｰﾄﾞ")));
+    QVERIFY(r.out.contains(QStringLiteral("FD(720KB)")));
+    QCOMPARE(readHostFile(dat), before);
+    // The program's working copy is never made, the runner's own is gone.
+    const QStringList left = QDir(home_->dataDir()).entryList({QStringLiteral("*.da~")}, QDir::Files);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+
+    // Without a data file: the one kelbrin would open (RecentFile).
+    RegSetString(QStringLiteral("Current_User"), QStringLiteral("Software\\zenna\\kelbrin"),
+                 QStringLiteral("RecentFile"), QStringLiteral("C:\\lists.dat"));
+    const Result recent = cli({QStringLiteral("list")});
+    QCOMPARE(recent.exit, 0);
+    QVERIFY(recent.out.contains(QStringLiteral("データファイル : C:\\lists.dat")));
+    QVERIFY(recent.out.contains(QStringLiteral("  1 : Daily\n")));
+}
+
+void TestCli::checkReportsEachList_data()
+{
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("absent");
+    const QString ok1 = QStringLiteral("  1 : Good : OK");
+    const QString fault2 = QStringLiteral("[ﾊﾞｯｸｱｯﾌﾟ設定ﾘｽﾄ No:2]\nﾊﾞｯｸｱｯﾌﾟ対象の基準ﾃﾞｨﾚｸﾄﾘｰが入力されていません");
+    const QString fault3 = QStringLiteral("[ﾊﾞｯｸｱｯﾌﾟ設定ﾘｽﾄ No:3]\nﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸ以外のﾄﾞﾗｲﾌﾞに対しては\n自動分割ﾓｰﾄﾞは使えません");
+    QTest::newRow("all by default") << QStringList() << 1 << QStringList{ok1, fault2, fault3} << QStringList();
+    QTest::newRow("one good") << QStringList{QStringLiteral("1")} << 0 << QStringList{ok1} << QStringList{fault2};
+    QTest::newRow("range") << QStringList{QStringLiteral("2-3")} << 1 << QStringList{fault2, fault3}
+                           << QStringList{ok1};
+}
+
+void TestCli::checkReportsEachList()
+{
+    QFETCH(QStringList, selection);
+    QFETCH(int, exit);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, absent);
+    home_->mkdir(QStringLiteral("home/src"));
+    home_->mkdir(QStringLiteral("home/bak"));
+    const QString dat = writeDataFile(
+        QStringLiteral("home/lists.dat"),
+        {makeList(QStringLiteral("Good"), QStringLiteral("C:\\bak\\G.LZH"), QStringLiteral("C:\\src"),
+                  QStringLiteral(" *.*"), 0),
+         makeList(QStringLiteral("NoBase"), QStringLiteral("C:\\bak\\N.LZH"), QString(), QStringLiteral(" *.*"), 0),
+         makeList(QStringLiteral("AutoOnFixed"), QStringLiteral("C:\\bak\\F.LZH"), QStringLiteral("C:\\src"),
+                  QStringLiteral(" *.*"), -1)});
+    // The data file as a Windows path this time.
+    const Result r = cli(QStringList{QStringLiteral("check"), QStringLiteral("C:\\lists.dat")} + selection);
+    Q_UNUSED(dat);
+    QCOMPARE(r.exit, exit);
+    for (const QString& e : expected)
+        QVERIFY2(r.out.contains(e), qPrintable(r.out));
+    for (const QString& a : absent)
+        QVERIFY2(!r.out.contains(a), qPrintable(r.out));
+}
+
+void TestCli::exitStatuses_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("withModule");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("said");
+    const QString dat = QStringLiteral("lists.dat");
+    QTest::newRow("no command") << QStringList() << true << 2 << QStringLiteral("コマンドを指定してください");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("backup")} << true << 2 << QStringLiteral("backup");
+    QTest::newRow("run without lists") << QStringList{QStringLiteral("run"), dat} << true << 2
+                                       << QStringLiteral("実行するリスト");
+    QTest::newRow("bad selection") << QStringList{QStringLiteral("run"), dat, QStringLiteral("3-1")} << true << 2
+                                   << QStringLiteral("3-1");
+    QTest::newRow("list beyond the last") << QStringList{QStringLiteral("run"), dat, QStringLiteral("5")} << true << 2
+                                          << QStringLiteral("リスト 5 はありません");
+    QTest::newRow("missing data file") << QStringList{QStringLiteral("list"), QStringLiteral("nosuch.dat")} << true
+                                       << 2 << QStringLiteral("がありません");
+    QTest::newRow("path under no drive") << QStringList{QStringLiteral("list"), QStringLiteral("/proc/x.dat")}
+                                         << true << 2 << QStringLiteral("/proc/x.dat");
+    QTest::newRow("floppy minimum needs all")
+        << QStringList{QStringLiteral("run"), dat, QStringLiteral("1"), QStringLiteral("--floppy-minimum")} << true
+        << 2 << QStringLiteral("all");
+    QTest::newRow("archiver missing") << QStringList{QStringLiteral("list"), dat} << false << 3
+                                      << QStringLiteral("libunlha32.so が存在しません");
+    QTest::newRow("failed check") << QStringList{QStringLiteral("check"), dat} << true << 1
+                                  << QStringLiteral("ﾊﾞｯｸｱｯﾌﾟ設定ﾘｽﾄ No:1");
+    QTest::newRow("merge of nothing") << QStringList{QStringLiteral("merge"), QStringLiteral("X.001"),
+                                                      QStringLiteral(".")}
+                                      << true << 1 << QStringLiteral("結合は異常終了しました");
+    QTest::newRow("split size") << QStringList{QStringLiteral("split"), dat, QStringLiteral("."),
+                                                QStringLiteral("1.44 MB")}
+                                << true << 1 << QStringLiteral("分割サイズの指定が不正です : 1.44 MB");
+}
+
+void TestCli::exitStatuses()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, withModule);
+    QFETCH(int, exit);
+    QFETCH(QString, said);
+    // One list whose base directory is missing.
+    writeDataFile(QStringLiteral("home/lists.dat"), {makeList(QStringLiteral("L"), QStringLiteral("C:\\L.LZH"),
+                                                         QStringLiteral("C:\\nosuch"), QStringLiteral(" *.*"), 0)});
+    const QString noModules = home_->mkdir(QStringLiteral("home/nomodules"));
+    const Result r = cli(args, withModule ? QString() : noModules);
+    QCOMPARE(r.exit, exit);
+    QVERIFY2((r.out + r.err).contains(said), qPrintable(r.out + r.err));
+}
+
+void TestCli::batchWithoutFloppySettingNamesIt()
+{
+    RegSetString(QStringLiteral("Current_User"), QStringLiteral("Software\\zenna\\kelbrin"),
+                 QStringLiteral("FDDrive"), QString());
+    writeDataFile(QStringLiteral("home/lists.dat"), {});
+    const Result r = cli({QStringLiteral("--batch"), QStringLiteral("list"), QStringLiteral("lists.dat")});
+    QCOMPARE(r.exit, 3);
+    QVERIFY2(r.out.contains(QStringLiteral("\"FDDrive\"")), qPrintable(r.out));
+    QVERIFY(r.out.contains(home_->configDir() + QStringLiteral("/registry.reg")));
+    // Nothing was asked, so nothing was written.
+    QVERIFY(RegGetString(QStringLiteral("Current_User"), QStringLiteral("Software\\zenna\\kelbrin"),
+                         QStringLiteral("FDDrive"))
+                .isEmpty());
+}
+
+void TestCli::splitAndMergeInDirectories()
+{
+    const QByteArray data = noise(10000, 7);
+    home_->writeFile(QStringLiteral("home/in/DATA.BIN"), data);
+    home_->mkdir(QStringLiteral("home/pieces"));
+    home_->mkdir(QStringLiteral("home/restored"));
+    const Result s = cli({QStringLiteral("split"), QStringLiteral("in/DATA.BIN"), QStringLiteral("C:\\pieces"),
+                          QStringLiteral("4096")});
+    QCOMPARE(s.exit, 0);
+    QVERIFY2(s.out.contains(QStringLiteral("分割成功\n3 個のﾌｧｲﾙに分割しました")), qPrintable(s.out));
+    QCOMPARE(readHostFile(home_->home() + QStringLiteral("/pieces/DATA.001")).size(), 4096);
+    // Progress went to stderr, as plain lines: stderr is no terminal here.
+    QVERIFY2(s.err.contains(QStringLiteral("ﾌｧｲﾙ分割中 ... ")), qPrintable(s.err));
+    QVERIFY(!s.err.contains(QLatin1Char('\r')));
+
+    const Result m = cli({QStringLiteral("merge"), home_->home() + QStringLiteral("/pieces/DATA.002"),
+                          QStringLiteral("restored")});
+    QCOMPARE(m.exit, 0);
+    QVERIFY2(m.out.contains(QStringLiteral("連結成功\n3 個のﾌｧｲﾙを連結しました")), qPrintable(m.out));
+    QCOMPARE(readHostFile(home_->home() + QStringLiteral("/restored/DATA.BIN")), data);
+
+    // A second merge would overwrite the restored file: batch mode declines.
+    const Result again = cli({QStringLiteral("merge"), QStringLiteral("C:\\pieces\\DATA.001"),
+                              QStringLiteral("C:\\restored")});
+    QCOMPARE(again.exit, 1);
+    QVERIFY(again.out.contains(QStringLiteral("上書きしてもよろしいですか\n-> キャンセル")));
+    QCOMPARE(readHostFile(home_->home() + QStringLiteral("/restored/DATA.BIN")), data);
+}
+
+void TestCli::autoSplitOverThreeFloppiesAndMergeBack()
+{
+    const QByteArray data = noise(100000, 11);
+    home_->writeFile(QStringLiteral("home/DATA.LZH"), data);
+    const QString store = home_->root() + QStringLiteral("/store");
+    const Result s = cli({QStringLiteral("--change-disk-command"), diskScript(store), QStringLiteral("split"),
+                          QStringLiteral("C:\\DATA.LZH"), QStringLiteral("A:\\"), QStringLiteral("-1")});
+    QCOMPARE(s.exit, 0);
+    QVERIFY2(s.out.contains(QStringLiteral("分割成功\n3 個のﾌｧｲﾙに分割しました")), qPrintable(s.out + s.err));
+    // The script took disks 1 and 2 away; disk 3 is still in the drive.
+    QCOMPARE(readHostFile(store + QStringLiteral("/count")).trimmed(), QByteArray("2"));
+    QVERIFY(QFile::exists(store + QStringLiteral("/out1/DATA.001")));
+    QVERIFY(QFile::exists(store + QStringLiteral("/out2/DATA.002")));
+    QVERIFY(QFile::exists(floppy_ + QStringLiteral("/DATA.003")));
+    QVERIFY(QFile::exists(floppy_ + QStringLiteral("/DATA.##E")));
+    QCOMPARE(readHostFile(store + QStringLiteral("/out1/DATA.001")) + readHostFile(store + QStringLiteral("/out2/DATA.002")) +
+                 readHostFile(floppy_ + QStringLiteral("/DATA.003")),
+             data);
+
+    // Back in the order the merge asks: disk 1 in the drive, 2 and 3 in the store.
+    const QString merge = home_->root() + QStringLiteral("/mergestore");
+    QDir().mkpath(merge + QStringLiteral("/2"));
+    QDir().mkpath(merge + QStringLiteral("/3"));
+    for (const QString& f : QDir(floppy_).entryList(QDir::Files))
+        QVERIFY(QFile::rename(floppy_ + u'/' + f, merge + QStringLiteral("/3/") + f));
+    QVERIFY(QFile::rename(store + QStringLiteral("/out2/DATA.002"), merge + QStringLiteral("/2/DATA.002")));
+    QVERIFY(QFile::rename(store + QStringLiteral("/out1/DATA.001"), floppy_ + QStringLiteral("/DATA.001")));
+    home_->mkdir(QStringLiteral("home/restored"));
+    const Result m = cli({QStringLiteral("--change-disk-command"), diskScript(merge), QStringLiteral("merge"),
+                          QStringLiteral("A:\\DATA.001"), QStringLiteral("C:\\restored")});
+    QCOMPARE(m.exit, 0);
+    QVERIFY2(m.out.contains(QStringLiteral("連結成功\n3 個のﾌｧｲﾙを連結しました")), qPrintable(m.out + m.err));
+    QCOMPARE(readHostFile(home_->home() + QStringLiteral("/restored/DATA.LZH")), data);
+}
+
+void TestCli::runToFixedDisk()
+{
+    const QString modules = realModuleDir();
+    if (modules.isEmpty())
+        QSKIP("the archiver module has not been built");
+    home_->writeFile(QStringLiteral("home/src/a.txt"), "alpha\n");
+    home_->writeFile(QStringLiteral("home/src/sub/b.txt"), noise(3000, 3));
+    home_->mkdir(QStringLiteral("home/bak"));
+    const QString dat = writeDataFile(QStringLiteral("home/lists.dat"),
+                                      {makeList(QStringLiteral("Daily"), QStringLiteral("C:\\bak\\D.LZH"),
+                                                QStringLiteral("C:\\src\\"), QStringLiteral(" *.txt"), 0)});
+    const QByteArray before = readHostFile(dat);
+    const Result r = cli({QStringLiteral("run"), dat, QStringLiteral("1")}, modules);
+    QVERIFY2(r.out.contains(QStringLiteral("バックアップは完了しました\n         (No  1 -  1)")), qPrintable(r.out + r.err));
+    QCOMPARE(r.exit, 0);
+    QVERIFY(r.err.contains(QStringLiteral("バックアップ中 ... (No.1 : Daily)")));
+    QCOMPARE(readHostFile(dat), before);
+
+    const QString x = home_->mkdir(QStringLiteral("x"));
+    QProcess bsdtar;
+    bsdtar.setWorkingDirectory(x);
+    bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), home_->home() + QStringLiteral("/bak/D.LZH")});
+    QVERIFY(bsdtar.waitForFinished());
+    QCOMPARE(bsdtar.exitCode(), 0);
+    QCOMPARE(readHostFile(x + QStringLiteral("/a.txt")), QByteArray("alpha\n"));
+    QCOMPARE(readHostFile(x + QStringLiteral("/sub/b.txt")), noise(3000, 3));
+}
+
+void TestCli::runAutoSplitOverThreeFloppies()
+{
+    const QString modules = realModuleDir();
+    if (modules.isEmpty())
+        QSKIP("the archiver module has not been built");
+    home_->writeFile(QStringLiteral("home/src/big.bin"), noise(90000, 5));
+    home_->writeFile(QStringLiteral("home/src/small.txt"), "small\n");
+    const QString dat = writeDataFile(QStringLiteral("home/lists.dat"),
+                                      {makeList(QStringLiteral("Floppy"), QStringLiteral("A:\\BACKUP.LZH"),
+                                                QStringLiteral("C:\\src\\"), QStringLiteral(" *.*"), -1)});
+    const QString store = home_->root() + QStringLiteral("/store");
+    const Result r = cli({QStringLiteral("--change-disk-command"), diskScript(store), QStringLiteral("run"), dat,
+                          QStringLiteral("all")},
+                         modules);
+    QVERIFY2(r.out.contains(QStringLiteral("バックアップは完了しました")), qPrintable(r.out + r.err));
+    QCOMPARE(r.exit, 0);
+    QVERIFY(r.out.contains(QStringLiteral("分割成功\n3 個のﾌｧｲﾙに分割しました")));
+
+    // Merge back with the runner, disk after disk, and extract.
+    const QString merge = home_->root() + QStringLiteral("/mergestore");
+    QDir().mkpath(merge + QStringLiteral("/2"));
+    QDir().mkpath(merge + QStringLiteral("/3"));
+    for (const QString& f : QDir(floppy_).entryList(QDir::Files))
+        QVERIFY(QFile::rename(floppy_ + u'/' + f, merge + QStringLiteral("/3/") + f));
+    for (const QString& f : QDir(store + QStringLiteral("/out2")).entryList(QDir::Files))
+        QVERIFY(QFile::rename(store + QStringLiteral("/out2/") + f, merge + QStringLiteral("/2/") + f));
+    for (const QString& f : QDir(store + QStringLiteral("/out1")).entryList(QDir::Files))
+        QVERIFY(QFile::rename(store + QStringLiteral("/out1/") + f, floppy_ + u'/' + f));
+    home_->mkdir(QStringLiteral("home/restored"));
+    const Result m = cli({QStringLiteral("--change-disk-command"), diskScript(merge), QStringLiteral("merge"),
+                          QStringLiteral("A:\\BACKUP.001"), QStringLiteral("C:\\restored")});
+    QCOMPARE(m.exit, 0);
+    const QString x = home_->mkdir(QStringLiteral("x"));
+    QProcess bsdtar;
+    bsdtar.setWorkingDirectory(x);
+    bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), home_->home() + QStringLiteral("/restored/BACKUP.LZH")});
+    QVERIFY(bsdtar.waitForFinished());
+    QCOMPARE(bsdtar.exitCode(), 0);
+    QCOMPARE(readHostFile(x + QStringLiteral("/big.bin")), noise(90000, 5));
+    QCOMPARE(readHostFile(x + QStringLiteral("/small.txt")), QByteArray("small\n"));
+}
+
+void TestCli::runInBatchWithoutDiskCommandFailsCleanly()
+{
+    const QString modules = realModuleDir();
+    if (modules.isEmpty())
+        QSKIP("the archiver module has not been built");
+    home_->writeFile(QStringLiteral("home/src/big.bin"), noise(90000, 9));
+    const QString dat = writeDataFile(QStringLiteral("home/lists.dat"),
+                                      {makeList(QStringLiteral("Floppy"), QStringLiteral("A:\\BACKUP.LZH"),
+                                                QStringLiteral("C:\\src\\"), QStringLiteral(" *.*"), -1)});
+    const QByteArray before = readHostFile(dat);
+    const Result r = cli({QStringLiteral("--batch"), QStringLiteral("run"), dat, QStringLiteral("1")}, modules);
+    QCOMPARE(r.exit, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("--change-disk-command の指定がありません")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("次のバックアップに失敗しました\n")));
+    QVERIFY(r.out.contains(QStringLiteral("(分割に失敗)")));
+    // Nothing lost: the data file as it was, the first piece on the disk, and
+    // the whole archive still in the temporary directory.
+    QCOMPARE(readHostFile(dat), before);
+    QVERIFY(QFile::exists(floppy_ + QStringLiteral("/BACKUP.001")));
+    QDirIterator it(home_->tempDir(), {QStringLiteral("BACKUP.LZH")}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(it.hasNext());
+    QVERIFY(QFileInfo(it.next()).size() > 40960);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
