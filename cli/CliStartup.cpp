@@ -3,6 +3,8 @@
 #include "lists/DataFile.h"
 #include "lists/WorkFile.h"
 #include "platform/Dirs.h"
+#include "platform/FileApi.h"
+#include "platform/HostPath.h"
 #include "platform/RegistryFile.h"
 #include "startup/AppState.h"
 #include "startup/Settings.h"
@@ -12,6 +14,9 @@
 #include "support/Strings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kelbrin::cli {
 
@@ -39,8 +44,24 @@ PrivateWorkingCopy::~PrivateWorkingCopy()
     DeleteIfExists(state_, state_.WorkFilePath);
 }
 
+void PrivateWorkingCopy::removeCopiesOfEndedRunners()
+{
+    const platform::HostPath dir = platform::ToHostPath(platform::ProgramDirectory());
+    if (!dir.ok)
+        return;
+    static const QRegularExpression name(QStringLiteral("\\A~cli(\\d+)~\\.da~\\z"));
+    for (const QString& file : QDir(dir.path).entryList({QStringLiteral("~cli*~.da~")}, QDir::Files)) {
+        const auto m = name.match(file);
+        if (m.hasMatch() && !QFileInfo::exists(QStringLiteral("/proc/") + m.captured(1)))
+            platform::RemoveFile(dir.path + QLatin1Char('/') + file);
+    }
+}
+
 bool PrivateWorkingCopy::open()
 {
+    // A runner that was killed leaves its copy behind; nothing in it is
+    // unsaved, as the runner never changes a data file.
+    removeCopiesOfEndedRunners();
     // A copy left by a runner that was killed and whose number came round again.
     if (!DeleteIfExists(state_, state_.WorkFilePath))
         return false;

@@ -30,6 +30,8 @@ public:
     bool open();
 
 private:
+    void removeCopiesOfEndedRunners();
+
     AppState& state_;
 };
 

@@ -66,9 +66,8 @@ void StderrProgress::SetStatusText(const QString& text)
     lastPlainStep_ = 0;
     if (columns_ > 0) {
         draw();
-    } else if (!text.isEmpty()) {
-        std::fprintf(out_, "%s\n", text.toUtf8().constData());
-        std::fflush(out_);
+    } else if (!text.isEmpty() && (!sinceLastPlain_.isValid() || sinceLastPlain_.elapsed() >= 1000)) {
+        printPlain(text);
     }
 }
 
@@ -91,9 +90,15 @@ void StderrProgress::SetProgressValue(int value)
     const int step = percent() / 10;
     if (value_ > 0 && step != lastPlainStep_) {
         lastPlainStep_ = step;
-        std::fprintf(out_, "%3d%% %s\n", percent(), status_.toUtf8().constData());
-        std::fflush(out_);
+        printPlain(QStringLiteral("%1% ").arg(percent(), 3) + status_);
     }
+}
+
+void StderrProgress::printPlain(const QString& line)
+{
+    std::fprintf(out_, "%s\n", line.toUtf8().constData());
+    std::fflush(out_);
+    sinceLastPlain_.start();
 }
 
 void StderrProgress::draw()

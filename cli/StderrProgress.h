@@ -1,10 +1,13 @@
 // The active window of the headless runner: the status text and the progress
 // value go to stderr, as one line that updates in place on a terminal and as
-// plain lines otherwise (a log file, cron's mail).
+// plain lines otherwise (a log file, cron's mail). Plain lines come at most
+// once a second for status changes (the archiver names every member it packs)
+// and once for every tenth of the progress bar.
 #pragma once
 
 #include "support/ActiveWindow.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdio>
@@ -45,7 +48,10 @@ private:
     QString status_;
     int maximum_ = 100;
     int value_ = 0;
+    void printPlain(const QString& line);
+
     int lastPlainStep_ = 0;  // last tenth of the way printed as a plain line
+    QElapsedTimer sinceLastPlain_;
     bool lineShown_ = false;
     Pointer pointer_ = Pointer::Default;
 };

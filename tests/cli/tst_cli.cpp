@@ -170,6 +170,8 @@ void TestCli::listShowsListsAndLeavesFilesAlone()
          makeList(QStringLiteral("週次バックアップ"), QStringLiteral("C:\\bak\\W.LZH"), QStringLiteral("C:\\src\\"),
                   QStringLiteral(" *.*"), 730112)});
     const QByteArray before = readHostFile(dat);
+    // Left by a runner that was killed (no process has that number).
+    home_->writeFile(QStringLiteral("home/.local/share/kelbrin/~cli999999999~.da~"), QByteArray(1085, 'x'));
     const Result r = cli({QStringLiteral("list"), dat});
     QCOMPARE(r.exit, 0);
     QVERIFY2(r.out.contains(QStringLiteral("  1 : Daily\n")), qPrintable(r.out));

@@ -241,6 +241,19 @@ void TestTerminalDialogs::progressLine()
     QVERIFY(!log.contains(QLatin1Char('\r')));
     QVERIFY(log.endsWith(QStringLiteral("100% ﾌｧｲﾙ分割中 ... X to X.001\n")));
 
+    // The archiver names every member: a log gets a line a second, not one each.
+    f = open_memstream(&buf, &len);
+    {
+        StderrProgress plain(f, 0);
+        for (int i = 0; i < 1000; ++i)
+            plain.SetStatusText(QStringLiteral("member%1.txt").arg(i));
+    }
+    std::fclose(f);
+    const QString members = QString::fromUtf8(buf, qsizetype(len));
+    free(buf);
+    QVERIFY2(members.count(QLatin1Char('\n')) <= 2, qPrintable(members));
+    QVERIFY(members.startsWith(QStringLiteral("member0.txt\n")));
+
     f = open_memstream(&buf, &len);
     {
         StderrProgress tty(f, 20);
