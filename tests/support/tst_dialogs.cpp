@@ -1,5 +1,6 @@
 #include "support/ActiveWindow.h"
 #include "tests/common/ScriptedDialogs.h"
+#include "ui/FormHelpers.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
@@ -66,6 +67,27 @@ private slots:
         QtDialogs d;
         pressOnNextBox(key);
         QCOMPARE(d.AskOkCancel(QStringLiteral("よろしいですか")), ok);
+    }
+
+    void centring()
+    {
+        // Centred within the upper nine tenths of the screen.
+        QCOMPARE(CenteredPosition(9000, 12000, 3000, 4000), QPoint(4000, 2550));
+        QCOMPARE(CenteredPosition(9010, 12001, 3001, 4001), QPoint(4000, 2554));  // halvings drop remainders
+    }
+
+    void loadedFormsIgnoreCaseAndVisibility()
+    {
+        QWidget hidden;
+        hidden.setObjectName("frmWizSet2D");
+        QVERIFY(IsFormLoaded("frmWizset2D"));
+        QVERIFY(!IsFormLoaded("frmWizset2F"));
+        {
+            QWidget gone;
+            gone.setObjectName("frmWizSet2F");
+            QVERIFY(IsFormLoaded("frmWizset2F"));
+        }
+        QVERIFY(!IsFormLoaded("frmWizset2F"));
     }
 
     void qtFilterTranslation()
