@@ -91,7 +91,8 @@ int main(int argc, char** argv)
     state.WorkFilePath = QStringLiteral("C:\\PROG\\~work~.da~");
     const QString workHost = home + QStringLiteral("/PROG/~work~.da~");
 
-    std::printf("%8s %10s %22s %14s %14s\n", "lists", "MB", "InitDatFile+listing ms", "delete 1 ms", "move up ms");
+    std::printf("%8s %8s %16s %12s %14s %12s\n", "lists", "MB", "InitDatFile ms", "listing ms", "delete 1 ms",
+                "move up ms");
     for (int count : {1024, 4096, 16384, 32767}) {
         QFile f(workHost);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(makeFile(count)) < 0)
@@ -101,8 +102,10 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         const bool initOk = InitDatFile(state);
-        const qsizetype listed = ReadListing(state).size();
         const double initMs = msSince(t);
+        t.restart();
+        const qsizetype listed = ReadListing(state).size();
+        const double listMs = msSince(t);
 
         state.CurrentListNo = 1;
         t.restart();
@@ -118,8 +121,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "unexpected result at %d lists\n", count);
             return 1;
         }
-        std::printf("%8d %10.1f %22.1f %14.1f %14.1f\n", count, count * double(RecordLength) / 1e6, initMs,
-                    deleteMs, moveMs);
+        std::printf("%8d %8.1f %16.1f %12.1f %14.1f %12.1f\n", count, count * double(RecordLength) / 1e6, initMs,
+                    listMs, deleteMs, moveMs);
     }
     return 0;
 }
