@@ -7,7 +7,7 @@
 #include "lists/ListRecord.h"
 #include "platform/DriveMap.h"
 #include "startup/AppState.h"
-#include "support/DialogsBase.h"
+#include "startup/HeadlessDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,24 +21,12 @@ using namespace kelbrin;
 
 namespace {
 // Says yes to every question; the benchmark asks only the delete question.
-class YesDialogs : public DialogsBase {
-public:
-    QString AskText(const QString&, const QString&, const QString&) override { return {}; }
-    QString AskOpenFile(const QString&, const QString&, bool) override { return {}; }
-    QString AskOpenFiles(const QString&, const QString&) override { return {}; }
-    QString AskSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void SetInitialDir(const QString&) override {}
-    bool ConfirmFormat(const FormatRequest&) override { return false; }
-
+class YesDialogs : public HeadlessDialogs {
 protected:
-    bool showBox(BoxKind kind, const QString& text, const QString&) override
+    bool showBox(BoxKind kind, const QString& text, const QString& title) override
     {
-        if (kind != BoxKind::Question)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-        return true;
+        return kind == BoxKind::Question || HeadlessDialogs::showBox(kind, text, title);
     }
-    void beep() override {}
-    QString askPathOnly(const QString&, const QString&) override { return {}; }
 };
 
 QByteArray makeFile(int count)

@@ -44,6 +44,7 @@ private slots:
     void newStopsWhenTheSaveFails();
     void openCopiesTheChosenFile();
     void openOfAnOldVersionShowsAnUnnamedSet();
+    void failedOpenKeepsTheOpenFile();
     void saveAndSaveAs();
     void saveAsFailureKeepsTheName();
     void exitAfterCancelDeletesWorkingCopy();
@@ -217,6 +218,24 @@ void TestDataFile::openOfAnOldVersionShowsAnUnnamedSet()
     QVERIFY(ReadListing(f.state).isEmpty());  // what the window's relisting does
     QVERIFY2(f.dialogs->finished(), qPrintable(f.dialogs->report()));
     QVERIFY(f.state.DataFilePath.isEmpty());
+}
+
+void TestDataFile::failedOpenKeepsTheOpenFile()
+{
+    Fixture f;
+    f.writeHost(f.dataHost(), ListFixture::numbered(3));
+    f.writeWork(ListFixture::numbered(1));
+    f.state.DataFilePath = QStringLiteral("C:\\PROG\\OLD.DAT");
+    f.state.CurrentListNo = 1;
+    platform::SetWriteFault([](const QString&) { return QStringLiteral("ディスクの空き容量が足りません"); });
+    f.dialogs->openFile(kDataFile).messageContaining(QStringLiteral("~work~.da~ に書き込めません"));
+    FileOpen(f.state, f.view);
+    QVERIFY2(f.dialogs->finished(), qPrintable(f.dialogs->report()));
+    // Saving now must not put the old lists into the chosen file.
+    QCOMPARE(f.state.DataFilePath, QStringLiteral("C:\\PROG\\OLD.DAT"));
+    QCOMPARE(f.work(), ListFixture::numbered(1));
+    QCOMPARE(f.state.CurrentListNo, 1);
+    QCOMPARE(f.view.relists, 0);
 }
 
 void TestDataFile::saveAndSaveAs()
