@@ -102,7 +102,11 @@ bool BuildArchive(Run& r, const ListPlan& plan)
 void SplitAtOnce(Run& r, const ListPlan& plan)
 {
     const BackupList& list = r.app.CurrentList;
-    if (!r.steps.fileSplit(r.app, plan.tempArchive, plan.destDir, list.SplitSize, false, QString())) {
+    const bool split = r.steps.fileSplit(r.app, plan.tempArchive, plan.destDir, list.SplitSize, false, QString());
+    // The split engine puts the normal pointer back when it ends; the run is
+    // still busy.
+    r.app.activeWindow->SetMousePointer(Pointer::Hourglass);
+    if (!split) {
         AddRunLogLine(r.state, list, LogSplitFailed);
         return;
     }
@@ -160,10 +164,12 @@ void SplitQueued(Run& r)
     if (r.floppyMinimum)
         r.app.dialogs->ShowInfo(FloppyAnnouncementText(FloppyDisksNeeded(r.state.RunTotalBytes)),
                                 FloppyAnnouncementTitle());
-    for (const SplitJob& job : r.state.SplitQueue) {
+    for (const backup::SplitJob& job : r.state.SplitQueue) {
         const QString names = job.TempArchive + QStringLiteral(" to ") + job.DestDir;
-        if (!r.steps.fileSplit(r.app, job.TempArchive, job.DestDir, job.JobSplitSize, false,
-                               r.state.RunMarkerName)) {
+        const bool split =
+            r.steps.fileSplit(r.app, job.TempArchive, job.DestDir, job.JobSplitSize, false, r.state.RunMarkerName);
+        r.app.activeWindow->SetMousePointer(Pointer::Hourglass);
+        if (!split) {
             AddRunLogLine(r.state, r.app.CurrentList, LogQueuedSplitFailed, names);
             continue;
         }

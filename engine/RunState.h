@@ -7,7 +7,10 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace kelbrin {
+// In a namespace of its own: the split engine has a SplitJob of its own (one
+// split at work), and two classes of one name in one namespace would break
+// the program at link time.
+namespace kelbrin::backup {
 
 struct SplitJob {
     QString TempArchive;  // path of the archive in the temporary directory, unquoted
@@ -22,4 +25,8 @@ struct RunState {
     QList<SplitJob> SplitQueue; // in the order of their lists
 };
 
+}  // namespace kelbrin::backup
+
+namespace kelbrin {
+using backup::RunState;
 }  // namespace kelbrin

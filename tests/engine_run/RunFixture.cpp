@@ -55,6 +55,7 @@ RunFixture::RunFixture()
                              const QString& marker) {
         Q_UNUSED(prompt);
         splitCalls.append({src, out, marker, size, readHostFile(host(src))});
+        window.SetMousePointer(Pointer::Default);  // as the split engine leaves it
         if (splitDeletesSource)
             QFile::remove(host(src));
         const qsizetype i = splitCalls.size() - 1;

@@ -89,18 +89,19 @@ void RunBackupTest::statusPointerAndReport()
 {
     RunFixture f;
     f.addList(QStringLiteral("One"), QStringLiteral("C:\\c\\BK\\1.LZH"), 0);
-    f.addList(QStringLiteral("Two"), QStringLiteral("C:\\c\\BK\\2.LZH"), 0);
-    f.addList(QStringLiteral("Daily"), QStringLiteral("C:\\c\\BK\\My Backup.LZH"), 1457664);
+    f.addList(QStringLiteral("Two"), QStringLiteral("C:\\c\\BK\\My Backup.LZH"), 1457664);
+    f.addList(QStringLiteral("Daily"), QStringLiteral("C:\\c\\BK\\3.LZH"), 0);
     f.dialogs.message(kDone + QStringLiteral("\n         (No  1 -  3)"));
     f.run(1, 3);
     QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
     QCOMPARE(f.archiverCalls.size(), 3);
     QCOMPARE(f.archiverCalls[2].status, QStringLiteral("バックアップ中 ... (No.3 : Daily)"));
+    // The hourglass stays for the whole run, also after a split.
     QCOMPARE(f.archiverCalls[2].pointer, Pointer::Hourglass);
     // A temporary path with a blank goes to the archiver between quotes.
-    QVERIFY2(f.archiverCalls[2].command.startsWith(QStringLiteral("a -a1x1 \"C:\\tmp\\~kelbrin\\3\\My Backup.LZH\" ")),
-             qPrintable(f.archiverCalls[2].command));
-    QCOMPARE(f.splitCalls.value(0).src, tempOf(3, "My Backup.LZH"));
+    QVERIFY2(f.archiverCalls[1].command.startsWith(QStringLiteral("a -a1x1 \"C:\\tmp\\~kelbrin\\2\\My Backup.LZH\" ")),
+             qPrintable(f.archiverCalls[1].command));
+    QCOMPARE(f.splitCalls.value(0).src, tempOf(2, "My Backup.LZH"));
     QVERIFY(f.window.repaints >= 3);
     QCOMPARE(f.window.MousePointer(), Pointer::Default);
     QCOMPARE(f.dialogs.initialDir(), QStringLiteral("C:\\"));
