@@ -12,20 +12,21 @@ class BitWriter {
 public:
     explicit BitWriter(ByteSink& sink) : sink_(sink) {}
 
-    // n in 0..32, value < 2^n.
+    // n in 0..32, value < 2^n (so 0 when n is 0). Bits gather right-aligned.
     void put(uint32_t value, int n) {
-        bits_ |= static_cast<uint64_t>(value) << (64 - count_ - n) >> 0;
+        bits_ = (bits_ << n) | value;
         count_ += n;
         if (count_ >= 32) spill();
     }
 
     // Pads the last byte with zero bits and hands everything to the sink.
     bool finish() {
-        while (count_ > 0) {
-            byte(static_cast<unsigned char>(bits_ >> 56));
-            bits_ <<= 8;
-            count_ = count_ > 8 ? count_ - 8 : 0;
+        while (count_ >= 8) {
+            count_ -= 8;
+            byte(static_cast<unsigned char>(bits_ >> count_));
         }
+        if (count_ > 0) byte(static_cast<unsigned char>(bits_ << (8 - count_)));
+        count_ = 0;
         return flushBuffer();
     }
 
@@ -41,10 +42,18 @@ public:
 
 private:
     void spill() {
-        while (count_ >= 8) {
-            byte(static_cast<unsigned char>(bits_ >> 56));
-            bits_ <<= 8;
-            count_ -= 8;
+        count_ -= 32;
+        const uint32_t w = static_cast<uint32_t>(bits_ >> count_);
+        if (len_ + 4 <= sizeof buf_) {
+            buf_[len_] = static_cast<unsigned char>(w >> 24);
+            buf_[len_ + 1] = static_cast<unsigned char>(w >> 16);
+            buf_[len_ + 2] = static_cast<unsigned char>(w >> 8);
+            buf_[len_ + 3] = static_cast<unsigned char>(w);
+            len_ += 4;
+            total_ += 4;
+            if (len_ == sizeof buf_) flushBuffer();
+        } else {
+            for (int s = 24; s >= 0; s -= 8) byte(static_cast<unsigned char>(w >> s));
         }
     }
     void byte(unsigned char b) {

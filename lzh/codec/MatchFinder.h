@@ -1,0 +1,76 @@
+// Sliding input window with hash chains over 3-byte prefixes.
+#pragma once
+
+#include "lzh/codec/Codec.h"
+#include "lzh/codec/Params.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace kelbrin::lzh::detail {
+
+struct Match {
+    int len = 0;
+    uint32_t dist = 0;
+};
+
+// How hard the finder looks; chosen per method in Encoder.cpp.
+struct SearchLimits {
+    int maxChain;  // candidates examined per position
+    int goodLen;   // a previous match this long quarters the chain
+    int niceLen;   // stop searching at a match this long
+    int lazyLen;   // do not look for a better match after one this long
+    uint32_t tooFar;  // 3-byte matches farther than this are not worth it
+};
+
+class MatchFinder {
+public:
+    MatchFinder(ByteSource& in, int dictBits);
+
+    // Makes sure at least kMaxMatch bytes (or all that remain) lie ahead of
+    // pos, sliding the window when needed. False on a read error.
+    bool ensureLookahead();
+
+    size_t pos() const { return pos_; }
+    size_t avail() const { return filled_ - pos_; }
+    const unsigned char* data() const { return buf_.data(); }
+    void advance(size_t n) { pos_ += n; }
+
+    void insert(size_t p) {
+        if (p + 2 >= filled_) return;
+        const uint32_t h = hash(p);
+        prev_[p & prevMask_] = head_[h];
+        head_[h] = static_cast<uint32_t>(p);
+    }
+
+    // Longest match at pos() that beats `atLeast`, searching as the limits say.
+    Match find(int atLeast, const SearchLimits& lim) const;
+
+    unsigned long long consumed() const { return base_ + pos_; }
+    unsigned long long totalRead() const { return totalRead_; }
+    unsigned short crc() const { return crc_; }
+
+private:
+    uint32_t hash(size_t p) const {
+        uint32_t v;
+        std::memcpy(&v, buf_.data() + p, 4);
+        return ((v & 0xFFFFFFu) * 2654435761u) >> (32 - hashBits_);
+    }
+    void slide();
+
+    ByteSource& in_;
+    const uint32_t window_;
+    const int hashBits_;
+    const size_t prevMask_;
+    const size_t capacity_;
+    std::vector<unsigned char> buf_;
+    std::vector<uint32_t> head_, prev_;
+    size_t pos_ = 0, filled_ = 0;
+    unsigned long long base_ = 0;  // stream offset of buf_[0]
+    unsigned long long totalRead_ = 0;
+    unsigned short crc_ = 0;
+    bool eof_ = false;
+};
+
+}  // namespace kelbrin::lzh::detail
