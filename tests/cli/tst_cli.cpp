@@ -88,7 +88,8 @@ void TestCli::init()
     home_->mkdir(QStringLiteral("home"));
     // Disks of 40,960 bytes keep the multi-disk cases small. The archiver
     // module must lie on a drive, as the program's system directory does.
-    QString drives = QStringLiteral("A removable %1 capacity=40960\nC fixed %2\n").arg(floppy_, home_->home());
+    QString drives = QStringLiteral("A removable %1 capacity=40960\nC fixed %2\nT fixed %3\n")
+                         .arg(floppy_, home_->home(), home_->tempDir());
     if (!realModuleDir().isEmpty())
         drives += QStringLiteral("S fixed %1\n").arg(realModuleDir());
     home_->writeDrives(drives);
