@@ -88,6 +88,17 @@ bool resolveRange(CliContext& ctx, const ListRange& range, int count, int* first
     return true;
 }
 
+// openLists, then the lists the selection covers.
+bool openRange(CliContext& ctx, const CliArgs& args, PrivateWorkingCopy& copy, int* first, int* last, int* exit)
+{
+    if (!openLists(ctx, args, copy, exit))
+        return false;
+    if (resolveRange(ctx, args.range, ListCount(ctx.state), first, last))
+        return true;
+    *exit = ExitUsage;
+    return false;
+}
+
 // Reads list n and checks it as the run button does; false after the message.
 bool checkList(CliContext& ctx, int n)
 {
@@ -130,12 +141,9 @@ int ListCommand(CliContext& ctx, const CliArgs& args)
 int CheckCommand(CliContext& ctx, const CliArgs& args)
 {
     PrivateWorkingCopy copy(ctx.state);
-    int exit = ExitOk;
-    if (!openLists(ctx, args, copy, &exit))
+    int exit = ExitOk, first = 0, last = 0;
+    if (!openRange(ctx, args, copy, &first, &last, &exit))
         return exit;
-    int first = 0, last = 0;
-    if (!resolveRange(ctx, args.range, ListCount(ctx.state), &first, &last))
-        return ExitUsage;
     bool allPassed = true;
     for (int n = first; n <= last; ++n) {
         if (checkList(ctx, n))
@@ -154,12 +162,9 @@ int RunCommand(CliContext& ctx, const CliArgs& args)
         return ExitUsage;
     }
     PrivateWorkingCopy copy(ctx.state);
-    int exit = ExitOk;
-    if (!openLists(ctx, args, copy, &exit))
+    int exit = ExitOk, first = 0, last = 0;
+    if (!openRange(ctx, args, copy, &first, &last, &exit))
         return exit;
-    int first = 0, last = 0;
-    if (!resolveRange(ctx, args.range, ListCount(ctx.state), &first, &last))
-        return ExitUsage;
     if (!ctx.dialogs.AskOkCancel(runConfirmation(first, last, args.floppyMinimum),
                                  QStringLiteral("バックアップ確認")))
         return ExitFailed;
