@@ -84,7 +84,8 @@ bool TerminalDialogs::showBox(BoxKind kind, const QString& text, const QString& 
         lastMessage_ = text;
     if (kind == BoxKind::Info && InfoWantsDisk(text) && changeDisk_.isSet()) {
         changeDisk(text, title);  // the box has OK alone; the program goes on either way
-    } else if (kind == BoxKind::Info && mode_ == Mode::Interactive && infoWantsAction(text)) {
+    } else if (kind == BoxKind::Info && mode_ == Mode::Interactive && !changeDisk_.isSet() &&
+               infoWantsAction(text)) {
         print(QStringLiteral("Enter キーを押してください: "));
         if (readLine().isNull()) {
             mode_ = Mode::Batch;

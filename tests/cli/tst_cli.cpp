@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace kelbrin;
@@ -62,6 +63,7 @@ private slots:
     void exitStatuses();
     void batchWithoutFloppySettingNamesIt();
     void splitAndMergeInDirectories();
+    void askedAtTerminal();
     void autoSplitOverThreeFloppiesAndMergeBack();
 
     void runToFixedDisk();
@@ -70,6 +72,8 @@ private slots:
 
 private:
     Result cli(const QStringList& args, const QString& moduleDir = QString());
+    // The same on a terminal (through script(1)), the user typing `typed`.
+    Result cliAtTerminal(const QStringList& args, const QByteArray& typed);
     QString writeDataFile(const QString& rel, const QList<BackupList>& lists);
     QString realModuleDir() const;
     // A disk-change script: the full disk's files go to store/N (N counting
@@ -128,6 +132,27 @@ Result TestCli::cli(const QStringList& args, const QString& moduleDir)
     r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+Result TestCli::cliAtTerminal(const QStringList& args, const QByteArray& typed)
+{
+    QStringList quoted{QStringLiteral(KELBRIN_CLI_PATH)};
+    for (const QString& a : args)
+        quoted << QLatin1Char('\'') + a + QLatin1Char('\'');
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELBRIN_MODULE_DIR"), fakeModules_);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home_->home());
+    p.start(QStringLiteral("script"), {QStringLiteral("-qec"), quoted.join(u' '), QStringLiteral("/dev/null")});
+    p.write(typed);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        p.kill();
+    Result r;
+    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
     return r;
 }
 
@@ -326,6 +351,31 @@ void TestCli::splitAndMergeInDirectories()
     QCOMPARE(again.exit, 1);
     QVERIFY(again.out.contains(QStringLiteral("上書きしてもよろしいですか\n-> キャンセル")));
     QCOMPARE(readHostFile(home_->home() + QStringLiteral("/restored/DATA.BIN")), data);
+}
+
+void TestCli::askedAtTerminal()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        QSKIP("script(1) is needed for a terminal");
+    const QString key = QStringLiteral("Software\\zenna\\kelbrin");
+    RegSetString(QStringLiteral("Current_User"), key, QStringLiteral("FDDrive"), QString());
+    writeDataFile(QStringLiteral("home/lists.dat"), {makeList(QStringLiteral("Daily"), QStringLiteral("A:\\B.LZH"),
+                                                              QStringLiteral("C:\\"), QStringLiteral(" *.*"), -1)});
+    // B is no drive: the program asks again, then takes A.
+    const Result r = cliAtTerminal({QStringLiteral("list"), QStringLiteral("lists.dat")}, "b\na\n");
+    QCOMPARE(r.exit, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("入力されたドライブ名 B は、")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("  1 : Daily")));
+    QCOMPARE(RegGetString(QStringLiteral("Current_User"), key, QStringLiteral("FDDrive")), QStringLiteral("A"));
+
+    // A question is the user's to answer: y overwrites what batch mode keeps.
+    home_->writeFile(QStringLiteral("home/p/X.001"), "new");
+    home_->writeFile(QStringLiteral("home/p/X.##E"), "BIN\r\n1\r\n");
+    home_->writeFile(QStringLiteral("home/r/X.BIN"), "old");
+    const Result m = cliAtTerminal({QStringLiteral("merge"), QStringLiteral("p/X.001"), QStringLiteral("r")}, "y\n");
+    QCOMPARE(m.exit, 0);
+    QVERIFY2(m.out.contains(QStringLiteral("上書きしてもよろしいですか\r\nOK=y キャンセル=n [y/N]: ")), qPrintable(m.out));
+    QCOMPARE(readHostFile(home_->home() + QStringLiteral("/r/X.BIN")), QByteArray("new"));
 }
 
 void TestCli::autoSplitOverThreeFloppiesAndMergeBack()
