@@ -63,6 +63,7 @@ void StderrProgress::SetStatusText(const QString& text)
     if (text == status_)
         return;
     status_ = text;
+    ++changes_;
     lastPlainStep_ = 0;
     if (columns_ > 0) {
         draw();
@@ -81,6 +82,7 @@ void StderrProgress::SetProgressValue(int value)
     if (value == value_)
         return;
     value_ = value;
+    ++changes_;
     if (columns_ > 0) {
         draw();
         return;

@@ -29,6 +29,10 @@ public:
     void SetMousePointer(Pointer pointer) override { pointer_ = pointer; }
     void ProcessEvents() override {}
 
+    // Grows with every change of the status text or the progress value, so
+    // that a question asked again can be told from one asked after progress.
+    quint64 changes() const { return changes_; }
+
     // Takes the updating line off the terminal so that a message can be
     // printed; the next update draws it again.
     void clearLine();
@@ -53,6 +57,7 @@ private:
     int lastPlainStep_ = 0;  // last tenth of the way printed as a plain line
     QElapsedTimer sinceLastPlain_;
     bool lineShown_ = false;
+    quint64 changes_ = 0;
     Pointer pointer_ = Pointer::Default;
 };
 

@@ -111,13 +111,25 @@ int TerminalDialogs::askUser()
            a == QStringLiteral("はい");
 }
 
+int TerminalDialogs::Repeats::add(const QString& question, quint64 progressMark)
+{
+    count = question == text && progressMark == progress ? count + 1 : 1;
+    text = question;
+    progress = progressMark;
+    return count;
+}
+
+quint64 TerminalDialogs::progressMark() const
+{
+    return progress_ ? progress_->changes() : 0;
+}
+
 void TerminalDialogs::guardAgainstLoop(const QString& text)
 {
-    sameQuestion_ = text == lastQuestion_ ? sameQuestion_ + 1 : 1;
-    lastQuestion_ = text;
-    if (sameQuestion_ < kMaxSameQuestions)
+    const int times = sameQuestion_.add(text, progressMark());
+    if (times < kMaxSameQuestions)
         return;
-    print(QStringLiteral("同じ問い合わせが %1 回続いたため、処理を終了します\n").arg(sameQuestion_));
+    print(QStringLiteral("同じ問い合わせが %1 回続いたため、処理を終了します\n").arg(times));
     if (loopExit_)
         loopExit_();
     else
@@ -145,10 +157,9 @@ bool TerminalDialogs::changeDisk(const QString& text, const QString& title)
         print(QStringLiteral("-> キャンセル (--change-disk-command の指定がありません)\n"));
         return false;
     }
-    sameDiskRequest_ = text == lastDiskRequest_ ? sameDiskRequest_ + 1 : 1;
-    lastDiskRequest_ = text;
-    if (sameDiskRequest_ > kMaxSameDiskRequests) {
-        print(QStringLiteral("-> キャンセル (同じディスクの要求が %1 回続きました)\n").arg(sameDiskRequest_));
+    const int times = sameDiskRequest_.add(text, progressMark());
+    if (times > kMaxSameDiskRequests) {
+        print(QStringLiteral("-> キャンセル (同じディスクの要求が %1 回続きました)\n").arg(times));
         return false;
     }
     print(QStringLiteral("-> ディスク交換コマンドを実行します\n"));

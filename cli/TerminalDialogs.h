@@ -41,11 +41,13 @@ public:
     void SetInitialDir(const QString&) override {}
     bool ConfirmFormat(const FormatRequest& request) override;
 
-    // Identical disk requests in a row that the change-disk command may answer
-    // before the runner gives up on it (it said OK but the disk did not change).
+    // Identical disk requests in a row, with no progress between them, that
+    // the change-disk command may answer before the runner gives up on it (it
+    // said OK but the disk did not change).
     static constexpr int kMaxSameDiskRequests = 3;
-    // Identical questions in a row after which the job is ended: a loop
-    // between the program and its answers that no table entry foresaw.
+    // Identical questions in a row, with no progress between them, after which
+    // the job is ended: a loop between the program and its answers that no
+    // table entry foresaw.
     static constexpr int kMaxSameQuestions = 20;
     // What happens then; by default the process ends with ExitStatus::Loop.
     void setLoopExit(std::function<void()> exit) { loopExit_ = std::move(exit); }
@@ -65,6 +67,14 @@ private:
     bool batchAnswer(const QString& text, const QString& title);
     bool changeDisk(const QString& text, const QString& title);
     void guardAgainstLoop(const QString& text);
+    // Counts a question asked again with nothing done since its last asking.
+    struct Repeats {
+        QString text;
+        quint64 progress = 0;
+        int count = 0;
+        int add(const QString& question, quint64 progressMark);
+    };
+    quint64 progressMark() const;
 
     Mode mode_;
     QIODevice* in_;
@@ -73,10 +83,8 @@ private:
     StderrProgress* progress_;
     DiskContext context_;
     QString lastMessage_;
-    QString lastQuestion_;
-    int sameQuestion_ = 0;
-    QString lastDiskRequest_;
-    int sameDiskRequest_ = 0;
+    Repeats sameQuestion_;
+    Repeats sameDiskRequest_;
     std::function<void()> loopExit_;
 };
 

@@ -65,6 +65,7 @@ private slots:
     void splitAndMergeInDirectories();
     void askedAtTerminal();
     void autoSplitOverThreeFloppiesAndMergeBack();
+    void fixedSplitOverSevenFloppies();
 
     void runToFixedDisk();
     void runAutoSplitOverThreeFloppies();
@@ -411,6 +412,24 @@ void TestCli::autoSplitOverThreeFloppiesAndMergeBack()
     QCOMPARE(m.exit, 0);
     QVERIFY2(m.out.contains(QStringLiteral("連結成功\n3 個のﾌｧｲﾙを連結しました")), qPrintable(m.out + m.err));
     QCOMPARE(readHostFile(home_->home() + QStringLiteral("/restored/DATA.LZH")), data);
+}
+
+void TestCli::fixedSplitOverSevenFloppies()
+{
+    // One 30,000-byte piece fits on a 40,960-byte disk: every piece after the
+    // first asks for another disk in the same words.
+    const QByteArray data = noise(200000, 13);
+    home_->writeFile(QStringLiteral("home/DATA.LZH"), data);
+    const QString store = home_->root() + QStringLiteral("/store");
+    const Result s = cli({QStringLiteral("--change-disk-command"), diskScript(store), QStringLiteral("split"),
+                          QStringLiteral("C:\\DATA.LZH"), QStringLiteral("A:\\"), QStringLiteral("30000")});
+    QCOMPARE(s.exit, 0);
+    QVERIFY2(s.out.contains(QStringLiteral("分割成功\n7 個のﾌｧｲﾙに分割しました")), qPrintable(s.out + s.err));
+    QCOMPARE(readHostFile(store + QStringLiteral("/count")).trimmed(), QByteArray("6"));
+    QByteArray joined;
+    for (int n = 1; n <= 6; ++n)
+        joined += readHostFile(store + QStringLiteral("/out%1/DATA.00%1").arg(n));
+    QCOMPARE(joined + readHostFile(floppy_ + QStringLiteral("/DATA.007")), data);
 }
 
 void TestCli::runToFixedDisk()

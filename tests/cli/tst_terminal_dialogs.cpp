@@ -15,8 +15,8 @@ using namespace kelbrin::cli;
 namespace {
 struct Terminal {
     explicit Terminal(const QByteArray& typed, TerminalDialogs::Mode mode = TerminalDialogs::Mode::Interactive,
-                      const QString& command = QString())
-        : in(&input), out(&output), dialogs(mode, &in, &out, DiskChangeCommand(command), nullptr)
+                      const QString& command = QString(), StderrProgress* progress = nullptr)
+        : in(&input), out(&output), dialogs(mode, &in, &out, DiskChangeCommand(command), progress)
     {
         input = typed;
         in.open(QIODevice::ReadOnly);
@@ -204,6 +204,18 @@ void TestTerminalDialogs::sameDiskRequestIsNotRetriedForEver()
     QCOMPARE(test::readHostFile(counter).count('\n'), TerminalDialogs::kMaxSameDiskRequests);
     // A different request is a fresh start.
     QVERIFY(t.dialogs.AskOkCancel(QStringLiteral("ディスクを交換してください")));
+
+    // The same words after work was done are a new request (a fixed-size
+    // split asks "change the disk" alike for every disk).
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    StderrProgress progress(sink, 0);
+    Terminal p("", TerminalDialogs::Mode::Batch, QStringLiteral("true"), &progress);
+    for (int disk = 1; disk <= 10; ++disk) {
+        progress.SetProgressValue(disk * 9);
+        QVERIFY2(p.dialogs.AskOkCancel(QStringLiteral("ディスクを交換してください"), QStringLiteral("ディスク交換")),
+                 qPrintable(p.printed()));
+    }
+    std::fclose(sink);
 }
 
 void TestTerminalDialogs::repeatedQuestionEndsTheJob()
