@@ -33,12 +33,15 @@ int main(int argc, char** argv)
     }
     platform::SetProgramFileName(SettingsProgramName(platform::ProgramFileName()));
 
-    QFile in, out;
+    QFile in, out, err;
     in.open(stdin, QIODevice::ReadOnly);
     out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
     const bool batch = args.batch || !::isatty(STDIN_FILENO);
+    // A user who sends the output to a file still has to see the questions.
+    QFile& boxes = !batch && !::isatty(STDOUT_FILENO) ? err : out;
     StderrProgress progress(stderr, StderrProgress::TerminalColumns(STDERR_FILENO));
-    TerminalDialogs dialogs(batch ? TerminalDialogs::Mode::Batch : TerminalDialogs::Mode::Interactive, &in, &out,
+    TerminalDialogs dialogs(batch ? TerminalDialogs::Mode::Batch : TerminalDialogs::Mode::Interactive, &in, &boxes,
                             DiskChangeCommand(args.changeDiskCommand), &progress);
     dialogs.SetActiveWindow(&progress);
 

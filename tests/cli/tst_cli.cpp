@@ -123,6 +123,9 @@ Result TestCli::cli(const QStringList& args, const QString& moduleDir)
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KELBRIN_MODULE_DIR"), moduleDir.isEmpty() ? fakeModules_ : moduleDir);
+    // As on a server: no display of any kind.
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(v));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home_->home());
     p.start(QStringLiteral(KELBRIN_CLI_PATH), args);
