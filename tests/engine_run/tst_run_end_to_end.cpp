@@ -1,6 +1,7 @@
 // Whole runs with the real archiver module, the real split engine, simulated
 // removable drives and scripted answers; what lands on the disks is read back
 // with an independent LHA reader.
+#include "engine/CallArchiver.h"
 #include "engine/RunBackup.h"
 #include "lzh/UnlhaApi.h"
 #include "merge/MergeFiles.h"
@@ -128,12 +129,16 @@ void RunEndToEndTest::autoSplitOverThreeFloppiesAndMergeBack()
     QVERIFY(MergeFiles(e.app, QStringLiteral("A:\\BACKUP.001"), e.win(QStringLiteral("restore"))));
     QVERIFY2(merge.finished(), qPrintable(merge.report()));
 
+    // Our own archiver's x restores the tree, and so does an independent reader.
+    e.mkdir(QStringLiteral("out"));
+    QVERIFY(CallArchiver(e.app, QStringLiteral("x ") + e.win(QStringLiteral("restore\\BACKUP.LZH")) +
+                                    QLatin1Char(' ') + e.win(QStringLiteral("out\\"))));
+    QVERIFY(ReadTree(e.hostOf("out")) == files);
     QString error;
     const auto restored = e.extract(e.hostOf("restore/BACKUP.LZH"), &error);
     QVERIFY2(!restored.isEmpty(), qPrintable(error));
-    QCOMPARE(restored.size(), files.size());
-    for (auto it = files.begin(); it != files.end(); ++it)
-        QVERIFY2(restored.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(restored.keys(), files.keys());
+    QVERIFY(restored == files);
 }
 
 void RunEndToEndTest::floppyMinimumPacksListsOntoFewestDisks()
