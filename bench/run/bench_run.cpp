@@ -146,7 +146,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
     int rounds = 3;
-    int mb = 110;
+    int mb = 125;
     const QStringList args = qapp.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds"))
