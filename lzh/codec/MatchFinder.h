@@ -10,6 +10,8 @@
 
 namespace kelbrin::lzh::detail {
 
+struct Prices;
+
 struct Match {
     int len = 0;
     uint32_t dist = 0;
@@ -28,9 +30,10 @@ class MatchFinder {
 public:
     MatchFinder(ByteSource& in, int dictBits);
 
-    // Makes sure at least kMaxMatch bytes (or all that remain) lie ahead of
-    // pos, sliding the window when needed. False on a read error.
-    bool ensureLookahead();
+    // Makes sure at least `need` bytes (or all that remain) lie ahead of
+    // pos, sliding the window when needed, which moves buffer positions.
+    // False on a read error. need must stay below 1 MiB.
+    bool ensureLookahead(size_t need);
 
     size_t pos() const { return pos_; }
     size_t avail() const { return filled_ - pos_; }
@@ -44,8 +47,15 @@ public:
         head_[h] = static_cast<uint32_t>(p);
     }
 
-    // Longest match at pos() that beats `atLeast`, searching as the limits say.
-    Match find(int atLeast, const SearchLimits& lim) const;
+    // The match at p that saves the most bits by `prices`, among those
+    // longer than `atLeast`, searching as the limits say. p must have been
+    // inserted.
+    Match find(size_t p, int atLeast, const SearchLimits& lim, const Prices& prices) const;
+    // Every match at p longer than all closer ones (so lengths and distances
+    // both rise), at most kMaxMatches; returns the count.
+    static constexpr int kMaxMatches = 16;
+    int findAll(size_t p, const SearchLimits& lim, Match* out) const;
+    size_t filled() const { return filled_; }
 
     unsigned long long consumed() const { return base_ + pos_; }
     unsigned long long totalRead() const { return totalRead_; }
