@@ -46,7 +46,7 @@ bool ParseArgs(const QStringList& args, CliArgs* out, QString* error)
         } else if (arg == QLatin1String("--change-disk-command") ||
                    arg.startsWith(QLatin1String("--change-disk-command="))) {
             if (arg.contains(QLatin1Char('='))) {
-                a.changeDiskCommand = arg.section(QLatin1Char('='), 1);
+                a.changeDiskCommand = arg.section(QLatin1Char('='), 1, -1);
             } else if (i + 1 < args.size()) {
                 a.changeDiskCommand = args[++i];
             } else {

@@ -165,6 +165,8 @@ int RunCommand(CliContext& ctx, const CliArgs& args)
     int exit = ExitOk, first = 0, last = 0;
     if (!openRange(ctx, args, copy, &first, &last, &exit))
         return exit;
+    // The disk requests of a run name their drive; until one does, the floppy drive.
+    ctx.dialogs.diskContext().setDefaultDrive(ctx.state.FloppyDrive.isEmpty() ? QChar() : ctx.state.FloppyDrive.at(0));
     if (!ctx.dialogs.AskOkCancel(runConfirmation(first, last, args.floppyMinimum),
                                  QStringLiteral("バックアップ確認")))
         return ExitFailed;
