@@ -80,6 +80,14 @@ private:
     // A disk-change script: the full disk's files go to store/N (N counting
     // from 1), then the disk named by KELBRIN_DISK (merge) is put back.
     QString diskScript(const QString& store);
+    // Puts the three disks of a split back as a merge asks for them (disk 1
+    // in the drive, 2 and 3 where the disk script fetches them) and merges
+    // into C:\restored.
+    Result mergeThreeDisks(const QString& store, const QString& firstPiece);
+    // Splits C:\DATA.LZH holding data onto A:\ with the disk script.
+    Result splitOntoFloppies(const QByteArray& data, const QString& store, const QString& size);
+    // Extracts an archive with bsdtar; the directory, or empty on failure.
+    QString extract(const QString& archiveHostPath);
 
     std::unique_ptr<test::TestHome> home_;
     QString fakeModules_;
@@ -189,6 +197,39 @@ QString TestCli::diskScript(const QString& store)
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir().mkpath(store);
     return script + QStringLiteral(" '") + store + QLatin1Char('\'');
+}
+
+Result TestCli::mergeThreeDisks(const QString& store, const QString& firstPiece)
+{
+    const QString merge = home_->root() + QStringLiteral("/mergestore");
+    const auto moveAll = [](const QString& from, const QString& to) {
+        QDir().mkpath(to);
+        for (const QString& f : QDir(from).entryList(QDir::Files))
+            QFile::rename(from + u'/' + f, to + u'/' + f);
+    };
+    moveAll(floppy_, merge + QStringLiteral("/3"));
+    moveAll(store + QStringLiteral("/out2"), merge + QStringLiteral("/2"));
+    moveAll(store + QStringLiteral("/out1"), floppy_);
+    home_->mkdir(QStringLiteral("home/restored"));
+    return cli({QStringLiteral("--change-disk-command"), diskScript(merge), QStringLiteral("merge"), firstPiece,
+                QStringLiteral("C:\\restored")});
+}
+
+Result TestCli::splitOntoFloppies(const QByteArray& data, const QString& store, const QString& size)
+{
+    home_->writeFile(QStringLiteral("home/DATA.LZH"), data);
+    return cli({QStringLiteral("--change-disk-command"), diskScript(store), QStringLiteral("split"),
+                QStringLiteral("C:\\DATA.LZH"), QStringLiteral("A:\\"), size});
+}
+
+QString TestCli::extract(const QString& archiveHostPath)
+{
+    const QString x = home_->mkdir(QStringLiteral("x"));
+    QProcess bsdtar;
+    bsdtar.setWorkingDirectory(x);
+    bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), archiveHostPath});
+    const bool ok = bsdtar.waitForFinished() && bsdtar.exitStatus() == QProcess::NormalExit && bsdtar.exitCode() == 0;
+    return ok ? x : QString();
 }
 
 void TestCli::listShowsListsAndLeavesFilesAlone()
@@ -385,10 +426,8 @@ void TestCli::askedAtTerminal()
 void TestCli::autoSplitOverThreeFloppiesAndMergeBack()
 {
     const QByteArray data = noise(100000, 11);
-    home_->writeFile(QStringLiteral("home/DATA.LZH"), data);
     const QString store = home_->root() + QStringLiteral("/store");
-    const Result s = cli({QStringLiteral("--change-disk-command"), diskScript(store), QStringLiteral("split"),
-                          QStringLiteral("C:\\DATA.LZH"), QStringLiteral("A:\\"), QStringLiteral("-1")});
+    const Result s = splitOntoFloppies(data, store, QStringLiteral("-1"));
     QCOMPARE(s.exit, 0);
     QVERIFY2(s.out.contains(QStringLiteral("分割成功\n3 個のﾌｧｲﾙに分割しました")), qPrintable(s.out + s.err));
     // The script took disks 1 and 2 away; disk 3 is still in the drive.
@@ -401,17 +440,7 @@ void TestCli::autoSplitOverThreeFloppiesAndMergeBack()
                  readHostFile(floppy_ + QStringLiteral("/DATA.003")),
              data);
 
-    // Back in the order the merge asks: disk 1 in the drive, 2 and 3 in the store.
-    const QString merge = home_->root() + QStringLiteral("/mergestore");
-    QDir().mkpath(merge + QStringLiteral("/2"));
-    QDir().mkpath(merge + QStringLiteral("/3"));
-    for (const QString& f : QDir(floppy_).entryList(QDir::Files))
-        QVERIFY(QFile::rename(floppy_ + u'/' + f, merge + QStringLiteral("/3/") + f));
-    QVERIFY(QFile::rename(store + QStringLiteral("/out2/DATA.002"), merge + QStringLiteral("/2/DATA.002")));
-    QVERIFY(QFile::rename(store + QStringLiteral("/out1/DATA.001"), floppy_ + QStringLiteral("/DATA.001")));
-    home_->mkdir(QStringLiteral("home/restored"));
-    const Result m = cli({QStringLiteral("--change-disk-command"), diskScript(merge), QStringLiteral("merge"),
-                          QStringLiteral("A:\\DATA.001"), QStringLiteral("C:\\restored")});
+    const Result m = mergeThreeDisks(store, QStringLiteral("A:\\DATA.001"));
     QCOMPARE(m.exit, 0);
     QVERIFY2(m.out.contains(QStringLiteral("連結成功\n3 個のﾌｧｲﾙを連結しました")), qPrintable(m.out + m.err));
     QCOMPARE(readHostFile(home_->home() + QStringLiteral("/restored/DATA.LZH")), data);
@@ -422,10 +451,8 @@ void TestCli::fixedSplitOverSevenFloppies()
     // One 30,000-byte piece fits on a 40,960-byte disk: every piece after the
     // first asks for another disk in the same words.
     const QByteArray data = noise(200000, 13);
-    home_->writeFile(QStringLiteral("home/DATA.LZH"), data);
     const QString store = home_->root() + QStringLiteral("/store");
-    const Result s = cli({QStringLiteral("--change-disk-command"), diskScript(store), QStringLiteral("split"),
-                          QStringLiteral("C:\\DATA.LZH"), QStringLiteral("A:\\"), QStringLiteral("30000")});
+    const Result s = splitOntoFloppies(data, store, QStringLiteral("30000"));
     QCOMPARE(s.exit, 0);
     QVERIFY2(s.out.contains(QStringLiteral("分割成功\n7 個のﾌｧｲﾙに分割しました")), qPrintable(s.out + s.err));
     QCOMPARE(readHostFile(store + QStringLiteral("/count")).trimmed(), QByteArray("6"));
@@ -453,12 +480,8 @@ void TestCli::runToFixedDisk()
     QVERIFY(r.err.contains(QStringLiteral("バックアップ中 ... (No.1 : Daily)")));
     QCOMPARE(readHostFile(dat), before);
 
-    const QString x = home_->mkdir(QStringLiteral("x"));
-    QProcess bsdtar;
-    bsdtar.setWorkingDirectory(x);
-    bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), home_->home() + QStringLiteral("/bak/D.LZH")});
-    QVERIFY(bsdtar.waitForFinished());
-    QCOMPARE(bsdtar.exitCode(), 0);
+    const QString x = extract(home_->home() + QStringLiteral("/bak/D.LZH"));
+    QVERIFY(!x.isEmpty());
     QCOMPARE(readHostFile(x + QStringLiteral("/a.txt")), QByteArray("alpha\n"));
     QCOMPARE(readHostFile(x + QStringLiteral("/sub/b.txt")), noise(3000, 3));
 }
@@ -482,25 +505,10 @@ void TestCli::runAutoSplitOverThreeFloppies()
     QVERIFY(r.out.contains(QStringLiteral("分割成功\n3 個のﾌｧｲﾙに分割しました")));
 
     // Merge back with the runner, disk after disk, and extract.
-    const QString merge = home_->root() + QStringLiteral("/mergestore");
-    QDir().mkpath(merge + QStringLiteral("/2"));
-    QDir().mkpath(merge + QStringLiteral("/3"));
-    for (const QString& f : QDir(floppy_).entryList(QDir::Files))
-        QVERIFY(QFile::rename(floppy_ + u'/' + f, merge + QStringLiteral("/3/") + f));
-    for (const QString& f : QDir(store + QStringLiteral("/out2")).entryList(QDir::Files))
-        QVERIFY(QFile::rename(store + QStringLiteral("/out2/") + f, merge + QStringLiteral("/2/") + f));
-    for (const QString& f : QDir(store + QStringLiteral("/out1")).entryList(QDir::Files))
-        QVERIFY(QFile::rename(store + QStringLiteral("/out1/") + f, floppy_ + u'/' + f));
-    home_->mkdir(QStringLiteral("home/restored"));
-    const Result m = cli({QStringLiteral("--change-disk-command"), diskScript(merge), QStringLiteral("merge"),
-                          QStringLiteral("A:\\BACKUP.001"), QStringLiteral("C:\\restored")});
+    const Result m = mergeThreeDisks(store, QStringLiteral("A:\\BACKUP.001"));
     QCOMPARE(m.exit, 0);
-    const QString x = home_->mkdir(QStringLiteral("x"));
-    QProcess bsdtar;
-    bsdtar.setWorkingDirectory(x);
-    bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), home_->home() + QStringLiteral("/restored/BACKUP.LZH")});
-    QVERIFY(bsdtar.waitForFinished());
-    QCOMPARE(bsdtar.exitCode(), 0);
+    const QString x = extract(home_->home() + QStringLiteral("/restored/BACKUP.LZH"));
+    QVERIFY(!x.isEmpty());
     QCOMPARE(readHostFile(x + QStringLiteral("/big.bin")), noise(90000, 5));
     QCOMPARE(readHostFile(x + QStringLiteral("/small.txt")), QByteArray("small\n"));
 }
