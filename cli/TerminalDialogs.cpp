@@ -87,12 +87,18 @@ bool TerminalDialogs::showBox(BoxKind kind, const QString& text, const QString& 
     } else if (kind == BoxKind::Info && mode_ == Mode::Interactive && !changeDisk_.isSet() &&
                infoWantsAction(text)) {
         print(QStringLiteral("Enter キーを押してください: "));
-        if (readLine().isNull()) {
-            mode_ = Mode::Batch;
-            print(QStringLiteral("\n入力が終わったため、以後は自動で応答します\n"));
-        }
+        if (readLine().isNull())
+            endOfInput();
     }
     return true;
+}
+
+void TerminalDialogs::endOfInput()
+{
+    // Nobody is left to answer: from here on the batch answers hold, so that
+    // a "stop?" question cannot come back for ever.
+    mode_ = Mode::Batch;
+    print(QStringLiteral("\n入力が終わったため、以後は自動で応答します\n"));
 }
 
 int TerminalDialogs::askUser()
@@ -100,10 +106,7 @@ int TerminalDialogs::askUser()
     print(QStringLiteral("OK=y キャンセル=n [y/N]: "));
     const QString line = readLine();
     if (line.isNull()) {
-        // Nobody is left to answer: from here on the batch answers hold, so
-        // that a "stop?" question cannot come back for ever.
-        mode_ = Mode::Batch;
-        print(QStringLiteral("\n入力が終わったため、以後は自動で応答します\n"));
+        endOfInput();
         return -1;
     }
     const QString a = line.trimmed().toLower();

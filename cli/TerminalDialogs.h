@@ -64,6 +64,7 @@ private:
     QString readLine();
     // 1 for OK, 0 for Cancel, -1 at the end of the input (batch mode from then on).
     int askUser();
+    void endOfInput();
     bool batchAnswer(const QString& text, const QString& title);
     bool changeDisk(const QString& text, const QString& title);
     void guardAgainstLoop(const QString& text);
