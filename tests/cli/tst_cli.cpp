@@ -70,6 +70,7 @@ private slots:
     void runToFixedDisk();
     void runAutoSplitOverThreeFloppies();
     void runInBatchWithoutDiskCommandFailsCleanly();
+    void runFloppyMinimum();
 
 private:
     Result cli(const QStringList& args, const QString& moduleDir = QString());
@@ -535,6 +536,42 @@ void TestCli::runInBatchWithoutDiskCommandFailsCleanly()
     QDirIterator it(home_->tempDir(), {QStringLiteral("BACKUP.LZH")}, QDir::Files, QDirIterator::Subdirectories);
     QVERIFY(it.hasNext());
     QVERIFY(QFileInfo(it.next()).size() > 40960);
+}
+
+void TestCli::runFloppyMinimum()
+{
+    const QString modules = realModuleDir();
+    if (modules.isEmpty())
+        QSKIP("the archiver module has not been built");
+    home_->writeFile(QStringLiteral("home/one/one.bin"), noise(25000, 21));
+    home_->writeFile(QStringLiteral("home/two/two.bin"), noise(25000, 22));
+    home_->mkdir(QStringLiteral("home/bak"));
+    const QString dat = writeDataFile(
+        QStringLiteral("home/lists.dat"),
+        {makeList(QStringLiteral("One"), QStringLiteral("C:\\bak\\ONE.LZH"), QStringLiteral("C:\\one\\"),
+                  QStringLiteral(" *.*"), 0),
+         makeList(QStringLiteral("Two"), QStringLiteral("A:\\TWO.LZH"), QStringLiteral("C:\\two\\"),
+                  QStringLiteral(" *.*"), -1)});
+    const QString store = home_->root() + QStringLiteral("/store");
+    const Result r = cli({QStringLiteral("--change-disk-command"), diskScript(store), QStringLiteral("run"), dat,
+                          QStringLiteral("all"), QStringLiteral("--floppy-minimum")},
+                         modules);
+    QVERIFY2(r.out.contains(QStringLiteral("バックアップは完了しました\n         (No  1 -  2)")), qPrintable(r.out + r.err));
+    QCOMPARE(r.exit, 0);
+    // The estimate counts 1.44 MB floppies, whatever the disks hold.
+    QVERIFY2(r.out.contains(QStringLiteral("[FD最小化ﾓｰﾄﾞ]\nﾃﾞｨｽｸをｾｯﾄしてください\n合計 1 枚の\nﾃﾞｨｽｸが必要です")), qPrintable(r.out));
+    // The first archive fits whole on disk 1. The second takes the rest of
+    // disk 1 without a question (the disk carries the run's marker); disk 2
+    // then has room for all of it, so it is copied there whole.
+    QCOMPARE(readHostFile(store + QStringLiteral("/count")).trimmed(), QByteArray("1"));
+    QVERIFY(!r.out.contains(QStringLiteral("現在の分割先のﾃﾞｨｽｸの空き容量に分割しますか")));
+    QVERIFY(QFile::exists(store + QStringLiteral("/out1/TWO.001")));
+    const QString x = extract(store + QStringLiteral("/out1/ONE.LZH"));
+    QVERIFY(!x.isEmpty());
+    QCOMPARE(readHostFile(x + QStringLiteral("/one.bin")), noise(25000, 21));
+    const QString y = extract(floppy_ + QStringLiteral("/TWO.LZH"));
+    QVERIFY(!y.isEmpty());
+    QCOMPARE(readHostFile(y + QStringLiteral("/two.bin")), noise(25000, 22));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
