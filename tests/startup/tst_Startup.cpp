@@ -86,6 +86,7 @@ class TestStartup : public QObject {
 
 private slots:
     void missingArchiverEndsAtOnce();
+    void ownDirectoriesMustLieOnADrive();
     void keyComesFromTheProgramName_data();
     void keyComesFromTheProgramName();
     void settingsVersion_data();
@@ -111,6 +112,19 @@ void TestStartup::missingArchiverEndsAtOnce()
     QCOMPARE(r.exitCode, 1);
     QVERIFY(f.state.RegKeyPath.isEmpty());
     QVERIFY(!QFileInfo::exists(platform::RegistryFilePath()));
+}
+
+void TestStartup::ownDirectoriesMustLieOnADrive()
+{
+    Fixture f;
+    // Only the floppy: neither the data directory nor the module folder is reachable.
+    f.home.writeDrives(QStringLiteral("A removable %1/floppy capacity=1457664\n").arg(f.home.root()));
+    f.dialogs.messageContaining(QStringLiteral("はどのドライブにもありません"));
+    const StartupResult r = f.start();
+    QVERIFY2(f.finished(), qPrintable(f.dialogs.report()));
+    QVERIFY(f.dialogs.texts().first().contains(f.home.dataDir()));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(!QFileInfo::exists(f.work()));
 }
 
 void TestStartup::keyComesFromTheProgramName_data()
