@@ -8,7 +8,7 @@
 #include "platform/Dirs.h"
 #include "platform/HostPath.h"
 #include "startup/AppState.h"
-#include "support/DialogsBase.h"
+#include "startup/HeadlessDialogs.h"
 #include "tests/common/TestHome.h"
 
 #include <QCoreApplication>
@@ -31,21 +31,48 @@ namespace {
 
 constexpr qint64 kDiskBytes = 100 * 1024 * 1024;
 
+// A removable drive whose directory ends in '*': the disk in the drive is the
+// one folder in the slot. Disks wait beside it and are moved in and out, so
+// that the run meets the program's own drive layer and nothing of the tests'.
+class FolderDrive {
+public:
+    explicit FolderDrive(const QString& root) : slot_(root + "/slot"), shelf_(root + "/shelf")
+    {
+        QDir().mkpath(slot_);
+        QDir().mkpath(shelf_);
+    }
+    QString line(QChar letter, qint64 capacity) const
+    {
+        return QStringLiteral("%1 removable %2/* capacity=%3\n").arg(letter).arg(slot_).arg(capacity);
+    }
+    void insert(const QString& id)
+    {
+        eject();
+        QDir().mkpath(shelf_ + "/" + id);
+        QDir().rename(shelf_ + "/" + id, slot_ + "/" + id);
+        current_ = id;
+    }
+    void eject()
+    {
+        if (!current_.isEmpty())
+            QDir().rename(slot_ + "/" + current_, shelf_ + "/" + current_);
+        current_.clear();
+    }
+    // Where the disk's files are when it is out of the drive.
+    QString shelved(const QString& id) const { return shelf_ + "/" + id; }
+
+private:
+    QString slot_, shelf_, current_;
+};
+
 // Answers the run's boxes as a user at the drive would: a fresh disk for every
 // "insert a disk", OK for everything else. Questions are counted, as none is
 // expected with empty disks.
-class BenchDialogs : public DialogsBase {
+class BenchDialogs : public HeadlessDialogs {
 public:
     std::function<void()> insertNext;
     QString lastMessage;
     int questions = 0;
-
-    QString AskText(const QString&, const QString&, const QString&) override { return {}; }
-    QString AskOpenFile(const QString&, const QString&, bool) override { return {}; }
-    QString AskOpenFiles(const QString&, const QString&) override { return {}; }
-    QString AskSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void SetInitialDir(const QString&) override {}
-    bool ConfirmFormat(const FormatRequest&) override { return false; }
 
 protected:
     bool showBox(BoxKind kind, const QString& text, const QString&) override
@@ -60,8 +87,25 @@ protected:
             lastMessage = text;
         return true;
     }
-    void beep() override {}
-    QString askPathOnly(const QString&, const QString&) override { return {}; }
+};
+
+// The program's state in one phase's child process; its disks come from the
+// list given, one for every "insert a disk".
+struct BenchSession {
+    BenchSession(FolderDrive& drive, const QStringList& disks)
+    {
+        dialogs.SetActiveWindow(&window);
+        app.dialogs = &dialogs;
+        app.activeWindow = &window;
+        app.WindowsRoot = QStringLiteral("C:\\");
+        app.FloppyDrive = QStringLiteral("A");
+        app.WorkFilePath = QStringLiteral("C:\\out\\~work~.da~");
+        dialogs.insertNext = [&drive, disks, this] { drive.insert(disks.value(next++)); };
+    }
+    AppState app;
+    BenchDialogs dialogs;
+    NoWindow window;
+    int next = 0;
 };
 
 struct Phase {
@@ -123,40 +167,6 @@ qint64 MakeCorpus(const QString& dir, int mb)
     return total;
 }
 
-// A removable drive whose directory ends in '*': the disk in the drive is the
-// one folder in the slot. Disks wait beside it and are moved in and out, so
-// that the run meets the program's own drive layer and nothing of the tests'.
-class FolderDrive {
-public:
-    explicit FolderDrive(const QString& root) : slot_(root + "/slot"), shelf_(root + "/shelf")
-    {
-        QDir().mkpath(slot_);
-        QDir().mkpath(shelf_);
-    }
-    QString line(QChar letter, qint64 capacity) const
-    {
-        return QStringLiteral("%1 removable %2/* capacity=%3\n").arg(letter).arg(slot_).arg(capacity);
-    }
-    void insert(const QString& id)
-    {
-        eject();
-        QDir().mkpath(shelf_ + "/" + id);
-        QDir().rename(shelf_ + "/" + id, slot_ + "/" + id);
-        current_ = id;
-    }
-    void eject()
-    {
-        if (!current_.isEmpty())
-            QDir().rename(slot_ + "/" + current_, shelf_ + "/" + current_);
-        current_.clear();
-    }
-    // Where the disk's files are when it is out of the drive.
-    QString shelved(const QString& id) const { return shelf_ + "/" + id; }
-
-private:
-    QString slot_, shelf_, current_;
-};
-
 BackupList BenchList()
 {
     BackupList l;
@@ -208,12 +218,8 @@ int main(int argc, char** argv)
         const QString alone = home.root() + "/c/out/ALONE.LZH";
         QFile::remove(alone);
         const Phase p0 = InChild([&] {
-            AppState app;
-            BenchDialogs d;
-            NoWindow w;
-            app.dialogs = &d;
-            app.activeWindow = &w;
-            return CallArchiver(app, QStringLiteral("a -a2r2x1 C:\\out\\ALONE.LZH C:\\corpus\\ *.*"));
+            BenchSession b(a, {});
+            return CallArchiver(b.app, QStringLiteral("a -a2r2x1 C:\\out\\ALONE.LZH C:\\corpus\\ *.*"));
         });
         archiveBytes = QFileInfo(alone).size();
 
@@ -221,25 +227,16 @@ int main(int argc, char** argv)
         for (int k = 1; k <= 8; ++k)
             disks << QStringLiteral("r%1d%2").arg(r).arg(k);
         const Phase p1 = InChild([&] {
-            AppState app;
-            BenchDialogs d;
-            NoWindow w;
-            d.SetActiveWindow(&w);
-            app.dialogs = &d;
-            app.activeWindow = &w;
-            app.WindowsRoot = QStringLiteral("C:\\");
-            app.FloppyDrive = QStringLiteral("A");
-            app.WorkFilePath = QStringLiteral("C:\\out\\~work~.da~");
-            int next = 0;
-            d.insertNext = [&] { a.insert(disks.value(next++)); };
-            app.CurrentList = BenchList();
-            if (!WriteList(app))
+            BenchSession b(a, disks);
+            b.app.CurrentList = BenchList();
+            if (!WriteList(b.app))
                 return false;
-            RunBackup(app, 1, 1, false);
+            RunBackup(b.app, 1, 1, false);
             a.eject();
-            if (!d.lastMessage.startsWith(QStringLiteral("バックアップは完了しました")))
-                std::fprintf(stderr, "run: %s\n", qPrintable(d.lastMessage));
-            return d.questions == 0 && d.lastMessage.startsWith(QStringLiteral("バックアップは完了しました"));
+            const bool done = b.dialogs.lastMessage.startsWith(QStringLiteral("バックアップは完了しました"));
+            if (!done)
+                std::fprintf(stderr, "run: %s\n", qPrintable(b.dialogs.lastMessage));
+            return done && b.dialogs.questions == 0;
         });
 
         pieces.clear();
@@ -261,15 +258,8 @@ int main(int argc, char** argv)
         for (int k = 1; k <= 8; ++k)
             disks2 << QStringLiteral("s%1d%2").arg(r).arg(k);
         const Phase p3 = InChild([&] {
-            AppState app;
-            BenchDialogs d;
-            NoWindow w;
-            d.SetActiveWindow(&w);
-            app.dialogs = &d;
-            app.activeWindow = &w;
-            int next = 0;
-            d.insertNext = [&] { a.insert(disks2.value(next++)); };
-            const bool ok = FileSplit(app, QStringLiteral("C:\\out\\ALONE.LZH"), QStringLiteral("A:\\"), qint64(-1),
+            BenchSession b(a, disks2);
+            const bool ok = FileSplit(b.app, QStringLiteral("C:\\out\\ALONE.LZH"), QStringLiteral("A:\\"), qint64(-1),
                                       false, QString());
             a.eject();
             return ok;
