@@ -100,35 +100,3 @@ Match MatchFinder::find(size_t at, int atLeast, const SearchLimits& lim, const P
 
 }  // namespace kelbrin::lzh::detail
 
-namespace kelbrin::lzh::detail {
-
-int MatchFinder::findAll(size_t at, const SearchLimits& lim, Match* out) const {
-    const size_t avail = filled_ - at;
-    if (avail < static_cast<size_t>(kMinMatch)) return 0;
-    const int maxLen = avail < static_cast<size_t>(kMaxMatch) ? static_cast<int>(avail) : kMaxMatch;
-    const unsigned char* const cur = buf_.data() + at;
-    const size_t limit = at > window_ ? at - window_ : 0;
-    int chain = lim.maxChain;
-    int bestLen = kMinMatch - 1, n = 0;
-    size_t cand = prev_[at & prevMask_];
-    while (cand >= limit && cand < at && chain-- > 0) {
-        const unsigned char* m = buf_.data() + cand;
-        if (m[bestLen] == cur[bestLen] && m[0] == cur[0] && m[1] == cur[1]) {
-            const int len = CommonLength(m, cur, maxLen);
-            if (len > bestLen) {
-                const uint32_t dist = static_cast<uint32_t>(at - cand);
-                if (len > kMinMatch || dist <= lim.tooFar) {
-                    bestLen = len;
-                    out[n++] = {len, dist};
-                    if (len >= lim.niceLen || len >= maxLen || n == kMaxMatches) break;
-                }
-            }
-        }
-        const size_t next = prev_[cand & prevMask_];
-        if (next >= cand) break;
-        cand = next;
-    }
-    return n;
-}
-
-}  // namespace kelbrin::lzh::detail

@@ -23,7 +23,6 @@ struct SearchLimits {
     int goodLen;   // a previous match this long quarters the chain
     int niceLen;   // stop searching at a match this long
     int lazyLen;   // do not look for a better match after one this long
-    uint32_t tooFar;  // 3-byte matches farther than this are not worth it
 };
 
 class MatchFinder {
@@ -51,11 +50,6 @@ public:
     // longer than `atLeast`, searching as the limits say. p must have been
     // inserted.
     Match find(size_t p, int atLeast, const SearchLimits& lim, const Prices& prices) const;
-    // Every match at p longer than all closer ones (so lengths and distances
-    // both rise), at most kMaxMatches; returns the count.
-    static constexpr int kMaxMatches = 16;
-    int findAll(size_t p, const SearchLimits& lim, Match* out) const;
-    size_t filled() const { return filled_; }
 
     unsigned long long consumed() const { return base_ + pos_; }
     unsigned long long totalRead() const { return totalRead_; }
