@@ -41,7 +41,13 @@ QString DecodeTextField(const char* data, int width)
 {
     // Kept whole, padding and NULs included, so that a record read and written
     // again stays the same byte for byte; readers go through FieldText.
-    return Cp932::decode(data, width);
+    // Blanks and NULs are never part of a double-byte character, so the
+    // padding is taken over as it is and only the text before it is decoded:
+    // a listing of a large file spends its time here.
+    int end = width;
+    while (end > 0 && (data[end - 1] == ' ' || data[end - 1] == '\0'))
+        --end;
+    return Cp932::decode(data, end) + QLatin1String(data + end, width - end);
 }
 
 QByteArray EncodeRecord(const BackupList& list)

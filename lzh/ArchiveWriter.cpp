@@ -118,6 +118,13 @@ bool WriteArchive(const QString& archiveHost, InFile* oldArchive, const QList<Pl
         QString current;
         auto tick = [&] { return meter.report(current, copied + (long long)compressor.bytesRead()); };
         for (const PlanItem& item : plan) {
+            // Asked before every member, so that a caller can stop even when
+            // the workers keep ahead and the writer never has to wait.
+            if (!tick()) {
+                why = QStringLiteral("中止しました");
+                ok = false;
+                break;
+            }
             if (item.old) {
                 current = item.old->path;
                 RangeSource src(*oldArchive, item.old->headerOffset, item.old->totalSize());

@@ -51,16 +51,16 @@ Member MakeMember(const MemberHeader& h, long long headerOffset)
     if (h.level == 0 && h.originalSize == 0 && !h.name.empty() &&
         (h.name.back() == '\\' || h.name.back() == '/'))
         m.isDir = true;
-    if (h.hasUnixMode && (h.unixMode & 0xF000) == 0xA000 && !m.stored.isEmpty()) {
-        // LHa for UNIX keeps a link as "name|target" in a directory entry.
-        const QString last = m.stored.last();
-        const qsizetype bar = last.indexOf(QLatin1Char('|'));
-        if (bar >= 0) {
-            m.isSymlink = true;
-            m.isDir = false;
-            m.stored.last() = last.left(bar);
-            m.linkTarget = last.mid(bar + 1);
-        }
+    const size_t bar = h.name.find('|');
+    if (h.hasUnixMode && (h.unixMode & 0xF000) == 0xA000 && bar != std::string::npos) {
+        // LHa for UNIX keeps a link as "name|target"; the target may hold separators.
+        MemberHeader named = h;
+        named.name = h.name.substr(0, bar);
+        named.hasUtf16Name = false;
+        m.stored = StoredComponents(named);
+        m.linkTarget = DecodeNameBytes(h.name.substr(bar + 1), h);
+        m.isSymlink = true;
+        m.isDir = false;
     }
     m.path = JoinPath(m.stored);
     m.mtime = memberTime(h);

@@ -4,9 +4,7 @@
 
 namespace kelbrin::lzh {
 
-namespace {
-
-QString decodeBytes(const std::string& bytes, const MemberHeader& h)
+QString DecodeNameBytes(const std::string& bytes, const MemberHeader& h)
 {
     const QByteArray b(bytes.data(), qsizetype(bytes.size()));
     if (h.codePage == 65001)
@@ -19,6 +17,8 @@ QString decodeBytes(const std::string& bytes, const MemberHeader& h)
         return QString::fromUtf8(b);
     return Cp932::decode(b);
 }
+
+namespace {
 
 // Splits at 0xFF, '\' and '/', stepping over the trail byte of a double-byte
 // character, which may be 0x5C.
@@ -80,7 +80,7 @@ QStringList byteComponents(const std::string& bytes, const MemberHeader& h)
 {
     QStringList out;
     for (const std::string& p : splitBytes(bytes))
-        out.append(decodeBytes(p, h));
+        out.append(DecodeNameBytes(p, h));
     return out;
 }
 

@@ -13,6 +13,9 @@ namespace kelbrin::lzh {
 // letters included); the UTF-16 copy wins over the byte names.
 QStringList StoredComponents(const MemberHeader& h);
 
+// One stored byte name in the encoding the header declares or implies.
+QString DecodeNameBytes(const std::string& bytes, const MemberHeader& h);
+
 // The components that are safe below an extraction directory: drive letters,
 // empty components, "." and ".." are dropped. *changed tells whether any was.
 QStringList SafeComponents(const QStringList& stored, bool* changed = nullptr);

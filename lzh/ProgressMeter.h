@@ -19,8 +19,10 @@ public:
             return false;
         if (!cb_)
             return true;
-        if (!force && timer_.elapsed() < 50)
+        // The first report goes out at once, later ones at most every 50 ms.
+        if (!force && started_ && timer_.elapsed() < 50)
             return true;
+        started_ = true;
         timer_.restart();
         cancelled_ = !cb_(member, done, total_);
         return !cancelled_;
@@ -32,6 +34,7 @@ private:
     long long total_;
     QElapsedTimer timer_;
     bool cancelled_ = false;
+    bool started_ = false;
 };
 
 }  // namespace kelbrin::lzh

@@ -6,6 +6,7 @@
 #pragma GCC visibility pop
 
 #include "lzh/Run.h"
+#include "platform/DriveMap.h"
 #include "platform/HostPath.h"
 #include "support/Cp932.h"
 
@@ -51,6 +52,9 @@ extern "C" int Unlha(void* /*window*/, const char* commandLine, char* output, un
 {
     if (!commandLine)
         return answer(output, outputSize, QStringLiteral("コマンドラインがありません"), 2);
+    // The module carries its own copy of the platform layer: read the drive
+    // map afresh, as the user may have changed it since the last command.
+    platform::ReloadPlatform();
     const lzh::ParsedCommand p =
         lzh::ParseCommand(lzh::SplitWords(Cp932::decode(QByteArray(commandLine))), QLatin1Char('\\'), QStringLiteral("-/"));
     if (!p.ok)

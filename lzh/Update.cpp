@@ -71,6 +71,7 @@ Report AddFiles(const QString& archive, const QString& baseDir, const QStringLis
             plan.append({nullptr, &e});
             r.output.append(e.stored.join(QLatin1Char('/')));
             ++changed;
+            r.members += e.isDir ? 0 : 1;
         }
     }
     for (int i = 0; i < found.entries.size(); ++i)
@@ -78,8 +79,8 @@ Report AddFiles(const QString& archive, const QString& baseDir, const QStringLis
             plan.append({nullptr, &found.entries[i]});
             r.output.append(found.entries[i].stored.join(QLatin1Char('/')));
             ++changed;
+            r.members += found.entries[i].isDir ? 0 : 1;
         }
-    r.members = changed;
     if (changed == 0 && old.exists) {
         r.ok = true;  // everything is up to date; the archive stays untouched
         return r;

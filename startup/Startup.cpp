@@ -129,8 +129,30 @@ void UpgradeSettings(AppState& state)
     RegSetLong(kUser, state.RegKeyPath, QStringLiteral("Version"), kSettingsVersion);
 }
 
+// The program speaks only in drive letters, so its own directories must lie
+// on some drive; otherwise every later path would quietly point elsewhere.
+bool ownDirectoriesOnDrives(AppState& state)
+{
+    const struct {
+        QString windows;
+        QString host;
+    } dirs[] = {{platform::ProgramDirectory(), platform::DataDir()},
+                {SystemDirectory(), platform::ModuleDir()}};
+    for (const auto& d : dirs) {
+        if (d.windows.isEmpty()) {
+            state.dialogs->ShowMessage(QStringLiteral("%1 はどのドライブにもありません\n"
+                                                      "%2 にこのディレクトリを含むドライブを設定してください")
+                                           .arg(d.host, platform::DrivesConfPath()));
+            return false;
+        }
+    }
+    return true;
+}
+
 StartupResult StartProgram(AppState& state, const QStringList& arguments, platform::InstanceLock& lock)
 {
+    if (!ownDirectoriesOnDrives(state))
+        return {false, 1};
     if (!CheckRequiredFile(state, QStringLiteral("unlha32.dll"), QStringLiteral("sys")))
         return {false, 1};
     // Before anything is written: a second instance must leave the first

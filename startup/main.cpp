@@ -15,26 +15,6 @@
 
 namespace {
 
-QStringList arguments(int argc, char** argv)
-{
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    return args;
-}
-
-int runHeadless(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    kelbrin::HeadlessDialogs dialogs;
-    kelbrin::NoWindow window;
-    kelbrin::AppState state;
-    state.dialogs = &dialogs;
-    state.activeWindow = &window;
-    kelbrin::platform::InstanceLock lock;
-    return kelbrin::StartProgram(state, arguments(argc, argv), lock).exitCode;
-}
-
 QString listingText(kelbrin::AppState& state)
 {
     QString text = QStringLiteral("データファイル: %1\n\n")
@@ -47,16 +27,15 @@ QString listingText(kelbrin::AppState& state)
     return text;
 }
 
-int runWindowed(int argc, char** argv)
+// Start-up, then the stand-in for the main window when one is to be shown.
+int run(kelbrin::Dialogs& dialogs, const QStringList& arguments)
 {
-    QApplication app(argc, argv);
-    kelbrin::QtDialogs dialogs;
     kelbrin::NoWindow window;
     kelbrin::AppState state;
     state.dialogs = &dialogs;
     state.activeWindow = &window;
     kelbrin::platform::InstanceLock lock;
-    const kelbrin::StartupResult started = kelbrin::StartProgram(state, {}, lock);
+    const kelbrin::StartupResult started = kelbrin::StartProgram(state, arguments, lock);
     if (!started.showMainWindow)
         return started.exitCode;
     kelbrin::InitDatFile(state);
@@ -71,7 +50,17 @@ int runWindowed(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     // Decided before any application object exists: a command line must run
     // on a machine without a display.
-    return argc > 1 ? runHeadless(argc, argv) : runWindowed(argc, argv);
+    if (!arguments.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        kelbrin::HeadlessDialogs dialogs;
+        return run(dialogs, arguments);
+    }
+    QApplication app(argc, argv);
+    kelbrin::QtDialogs dialogs;
+    return run(dialogs, arguments);
 }

@@ -12,7 +12,7 @@ class BitWriter {
 public:
     explicit BitWriter(ByteSink& sink) : sink_(sink) {}
 
-    // n in 0..32, value < 2^n. Bits gather right-aligned in a 64-bit word.
+    // n in 0..32, value < 2^n (so 0 when n is 0). Bits gather right-aligned.
     void put(uint32_t value, int n) {
         bits_ = (bits_ << n) | value;
         count_ += n;

@@ -130,6 +130,8 @@ void BlockCoder::emitBlock(size_t count) {
     out_.put(static_cast<uint32_t>(count), 16);
     writeTables(block_);
     writeTokens(count);
+    std::memcpy(lastLit_, block_.c, sizeof lastLit_);
+    ++blocksWritten_;
 }
 
 void BlockCoder::writePtTable(const uint8_t* lens, int n, int countBits, int special) {
@@ -160,8 +162,10 @@ void BlockCoder::writeTables(const Histogram& h) {
         out_.put(0, kTBits);
         out_.put(0, kCBits);
         out_.put(static_cast<uint32_t>(sym), kCBits);
-        // A lone symbol is coded with zero bits.
+        // A lone symbol is coded with zero bits (and a zero code, as put()
+        // ORs the value in).
         std::memset(cLen_, 0, sizeof cLen_);
+        std::memset(cCode_, 0, sizeof cCode_);
     } else {
         CanonicalCodes(cLen_, kNC, cCode_);
         const int nc = TrimmedCount(cLen_, kNC);
@@ -174,6 +178,7 @@ void BlockCoder::writeTables(const Histogram& h) {
             out_.put(0, kTBits);
             out_.put(steps[0].sym, kTBits);
             std::memset(tLen_, 0, sizeof tLen_);
+            std::memset(tCode_, 0, sizeof tCode_);
         } else {
             CanonicalCodes(tLen_, kNT, tCode_);
             writePtTable(tLen_, TrimmedCount(tLen_, kNT), kTBits, 3);
@@ -191,6 +196,7 @@ void BlockCoder::writeTables(const Histogram& h) {
         while (sym < params_.np && !h.p[sym]) ++sym;
         out_.put(0, params_.pbits);
         out_.put(static_cast<uint32_t>(sym < params_.np ? sym : 0), params_.pbits);
+        std::memset(pCode_, 0, sizeof pCode_);
     } else {
         CanonicalCodes(pLen_, params_.np, pCode_);
         writePtTable(pLen_, TrimmedCount(pLen_, params_.np), params_.pbits, 0);

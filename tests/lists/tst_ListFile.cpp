@@ -176,8 +176,11 @@ void TestListFile::unreadableWorkingCopyIsTold()
     bool ok = true;
     QVERIFY(ReadListing(f.state, &ok).isEmpty());
     QVERIFY(!ok);
+    f.dialogs->messageContaining(QStringLiteral("C:\\PROG\\~work~.da~ を読み込めません"));
+    f.state.CurrentList = ListFixture::list(7, QStringLiteral("Kept"));
+    QCOMPARE(ReadList(f.state, 1), ListRead::Failed);
+    QCOMPARE(f.state.CurrentList.ListNo, 7);
     f.dialogs->messageContaining(QStringLiteral("を読み込めません"));
-    f.state.CurrentList = ListFixture::list(1, QStringLiteral("X"));
     QVERIFY(!WriteList(f.state));
     QVERIFY2(f.dialogs->finished(), qPrintable(f.dialogs->report()));
     QVERIFY(QFileInfo(f.workHost()).isDir());
