@@ -5,9 +5,10 @@
 // What the windows must do while a run is in progress (everything runs on the
 // one user-interface thread, and the run lets window events through to keep
 // the windows painted):
-// - ActiveWindow::ProcessEvents lets only paint and timer events run
-//   (QEventLoop::ExcludeUserInputEvents), so no click or key can start a
-//   second run, split or merge, or change the list in memory, meanwhile;
+// - ActiveWindow::ProcessEvents lets no user input through
+//   (QEventLoop::ExcludeUserInputEvents; paint events do run), so no click or
+//   key can start a second run, split or merge, or change the list in
+//   memory, meanwhile;
 // - the message boxes the run shows are application-modal, so the only input
 //   a window takes during a run is the answer to the box;
 // - the pointer is the hourglass from the start to the final report.

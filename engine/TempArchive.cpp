@@ -66,11 +66,18 @@ bool PrepareTempArchive(const QString& tempArchive, QString* error)
 
 bool TempDirUsable(const QString& tempDir, QString* error)
 {
-    if (!tempDir.isEmpty() && DirExists(tempDir))
-        return true;
-    *error = QStringLiteral("一時ディレクトリがありません : ") +
-             (tempDir.isEmpty() ? QStringLiteral("TEMP") : tempDir);
-    return false;
+    if (tempDir.isEmpty() || !DirExists(tempDir)) {
+        *error = QStringLiteral("一時ディレクトリがありません : ") +
+                 (tempDir.isEmpty() ? QStringLiteral("TEMP") : tempDir);
+        return false;
+    }
+    // The archiver would fail on a full disk too, but its failure could not
+    // say why; a disk with no room at all is named here.
+    if (DiskFreeBytes(tempDir) == 0) {
+        *error = QStringLiteral("一時ディレクトリに空き容量がありません : ") + tempDir;
+        return false;
+    }
+    return true;
 }
 
 bool FileIsThere(const QString& path)

@@ -13,7 +13,8 @@ namespace kelbrin {
 // archivePath is unquoted. slot tells the lists of one run apart.
 QString TempArchivePath(const QString& tempDir, int slot, const QString& archivePath);
 
-// The temporary directory exists; else false with *error saying so.
+// The temporary directory exists and its disk has room; else false with
+// *error saying which.
 bool TempDirUsable(const QString& tempDir, QString* error);
 
 // Makes the archive's directory (private to the user) and deletes an archive

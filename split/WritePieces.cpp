@@ -7,8 +7,10 @@
 #include "split/SplitSet.h"
 #include "support/ActiveWindow.h"
 #include "support/Dialogs.h"
-#include "support/FileHelpers.h"
 #include "support/PathText.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace kelbrin {
 
@@ -25,29 +27,40 @@ bool openSource(SplitJob& job)
     return true;
 }
 
+// The piece on the host: the destination directory as it resolves now (the
+// disk may have changed), and the piece's own name exactly. Matching the name
+// regardless of case would list the directory for every new piece, which
+// grows with the set; on the host a name in another case is another file.
+platform::HostPath pieceOnHost(const SplitState& s)
+{
+    platform::HostPath host = platform::ToHostPath(s.OutPath);
+    if (host.ok)
+        host.path = QDir(host.path).filePath(FilePart(s.PiecePath));
+    return host;
+}
+
 // The overwrite question for an existing piece; false when the user keeps it
 // or it cannot be deleted.
-bool clearPiecePath(SplitJob& job)
+bool clearPiecePath(SplitJob& job, const platform::HostPath& host)
 {
     const SplitState& s = job.s;
-    if (!FileExists(s.PiecePath))
+    if (!host.ok || !QFileInfo(host.path).isFile())
         return true;
     if (!job.dialogs.AskOkCancel(QStringLiteral("ファイル '") + s.PiecePath +
                                      QStringLiteral("' は存在します\n上書きしてもよろしいですか"),
                                  QStringLiteral("ファイル - 上書き確認")))
         return false;
     QString why;
-    if (!platform::RemoveFile(platform::ToHostPath(s.PiecePath).path, &why)) {
+    if (!platform::RemoveFile(host.path, &why)) {
         job.dialogs.ShowInfo(WriteFailureText(s.PiecePath, why));
         return false;
     }
     return true;
 }
 
-bool writeOnePiece(SplitJob& job)
+bool writeOnePiece(SplitJob& job, const platform::HostPath& host)
 {
     SplitState& s = job.s;
-    const platform::HostPath host = platform::ToHostPath(s.PiecePath);
     platform::OutFile out;
     if (!host.ok || !out.open(host.path)) {
         job.dialogs.ShowInfo(WriteFailureText(s.PiecePath, host.ok ? out.errorString() : host.error));
@@ -102,7 +115,8 @@ bool WritePieces(SplitJob& job)
         job.window.ProcessEvents();
         job.window.SetStatusText(QStringLiteral("ﾌｧｲﾙ分割中 ... ") + s.SrcFile + QStringLiteral(" to ") +
                                  FilePart(s.PiecePath));
-        if (!clearPiecePath(job) || !writeOnePiece(job)) {
+        const platform::HostPath host = pieceOnHost(s);
+        if (!clearPiecePath(job, host) || !writeOnePiece(job, host)) {
             job.closeSource();
             return false;
         }

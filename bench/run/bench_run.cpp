@@ -2,13 +2,13 @@
 // README.md.
 #include "engine/CallArchiver.h"
 #include "engine/RunBackup.h"
+#include "split/FileSplit.h"
 #include "lists/ListFile.h"
 #include "lists/ListRecord.h"
 #include "platform/Dirs.h"
 #include "platform/HostPath.h"
 #include "startup/AppState.h"
-#include "support/DialogsBase.h"
-#include "tests/common/SimulatedDrives.h"
+#include "startup/HeadlessDialogs.h"
 #include "tests/common/TestHome.h"
 
 #include <QCoreApplication>
@@ -31,21 +31,48 @@ namespace {
 
 constexpr qint64 kDiskBytes = 100 * 1024 * 1024;
 
+// A removable drive whose directory ends in '*': the disk in the drive is the
+// one folder in the slot. Disks wait beside it and are moved in and out, so
+// that the run meets the program's own drive layer and nothing of the tests'.
+class FolderDrive {
+public:
+    explicit FolderDrive(const QString& root) : slot_(root + "/slot"), shelf_(root + "/shelf")
+    {
+        QDir().mkpath(slot_);
+        QDir().mkpath(shelf_);
+    }
+    QString line(QChar letter, qint64 capacity) const
+    {
+        return QStringLiteral("%1 removable %2/* capacity=%3\n").arg(letter).arg(slot_).arg(capacity);
+    }
+    void insert(const QString& id)
+    {
+        eject();
+        QDir().mkpath(shelf_ + "/" + id);
+        QDir().rename(shelf_ + "/" + id, slot_ + "/" + id);
+        current_ = id;
+    }
+    void eject()
+    {
+        if (!current_.isEmpty())
+            QDir().rename(slot_ + "/" + current_, shelf_ + "/" + current_);
+        current_.clear();
+    }
+    // Where the disk's files are when it is out of the drive.
+    QString shelved(const QString& id) const { return shelf_ + "/" + id; }
+
+private:
+    QString slot_, shelf_, current_;
+};
+
 // Answers the run's boxes as a user at the drive would: a fresh disk for every
 // "insert a disk", OK for everything else. Questions are counted, as none is
 // expected with empty disks.
-class BenchDialogs : public DialogsBase {
+class BenchDialogs : public HeadlessDialogs {
 public:
     std::function<void()> insertNext;
     QString lastMessage;
     int questions = 0;
-
-    QString AskText(const QString&, const QString&, const QString&) override { return {}; }
-    QString AskOpenFile(const QString&, const QString&, bool) override { return {}; }
-    QString AskOpenFiles(const QString&, const QString&) override { return {}; }
-    QString AskSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void SetInitialDir(const QString&) override {}
-    bool ConfirmFormat(const FormatRequest&) override { return false; }
 
 protected:
     bool showBox(BoxKind kind, const QString& text, const QString&) override
@@ -60,8 +87,25 @@ protected:
             lastMessage = text;
         return true;
     }
-    void beep() override {}
-    QString askPathOnly(const QString&, const QString&) override { return {}; }
+};
+
+// The program's state in one phase's child process; its disks come from the
+// list given, one for every "insert a disk".
+struct BenchSession {
+    BenchSession(FolderDrive& drive, const QStringList& disks)
+    {
+        dialogs.SetActiveWindow(&window);
+        app.dialogs = &dialogs;
+        app.activeWindow = &window;
+        app.WindowsRoot = QStringLiteral("C:\\");
+        app.FloppyDrive = QStringLiteral("A");
+        app.WorkFilePath = QStringLiteral("C:\\out\\~work~.da~");
+        dialogs.insertNext = [&drive, disks, this] { drive.insert(disks.value(next++)); };
+    }
+    AppState app;
+    BenchDialogs dialogs;
+    NoWindow window;
+    int next = 0;
 };
 
 struct Phase {
@@ -158,26 +202,24 @@ int main(int argc, char** argv)
         qputenv("KELBRIN_MODULE_DIR", BENCH_MODULE_DIR);
 
     test::TestHome home;
-    home.writeDrives(QStringLiteral("C fixed %1\n").arg(home.root()));
-    test::SimulatedDrive a(home, 'A', kDiskBytes);
-    const qint64 corpus = MakeCorpus(home.root() + "/corpus", mb);
-    home.mkdir(QStringLiteral("out"));
+    FolderDrive a(home.root() + "/drive");
+    home.writeDrives(QStringLiteral("C fixed %1\n").arg(home.root() + "/c") +
+                    QStringLiteral("T fixed %1\n").arg(home.tempDir()) + a.line('A', kDiskBytes));
+    home.mkdir(QStringLiteral("c"));
+    const qint64 corpus = MakeCorpus(home.root() + "/c/corpus", mb);
+    home.mkdir(QStringLiteral("c/out"));
     std::printf("tree: %.1f MB; disks of %lld bytes; best of %d rounds\n", corpus / 1e6,
                 static_cast<long long>(kDiskBytes), rounds);
 
-    Phase best[3];
+    Phase best[4];
     qint64 archiveBytes = 0;
     QStringList pieces;
     for (int r = 0; r < rounds; ++r) {
-        const QString alone = home.root() + "/out/ALONE.LZH";
+        const QString alone = home.root() + "/c/out/ALONE.LZH";
         QFile::remove(alone);
         const Phase p0 = InChild([&] {
-            AppState app;
-            BenchDialogs d;
-            NoWindow w;
-            app.dialogs = &d;
-            app.activeWindow = &w;
-            return CallArchiver(app, QStringLiteral("a -a2r2x1 C:\\out\\ALONE.LZH C:\\corpus\\ *.*"));
+            BenchSession b(a, {});
+            return CallArchiver(b.app, QStringLiteral("a -a2r2x1 C:\\out\\ALONE.LZH C:\\corpus\\ *.*"));
         });
         archiveBytes = QFileInfo(alone).size();
 
@@ -185,32 +227,25 @@ int main(int argc, char** argv)
         for (int k = 1; k <= 8; ++k)
             disks << QStringLiteral("r%1d%2").arg(r).arg(k);
         const Phase p1 = InChild([&] {
-            AppState app;
-            BenchDialogs d;
-            NoWindow w;
-            d.SetActiveWindow(&w);
-            app.dialogs = &d;
-            app.activeWindow = &w;
-            app.WindowsRoot = QStringLiteral("C:\\");
-            app.FloppyDrive = QStringLiteral("A");
-            app.WorkFilePath = QStringLiteral("C:\\out\\~work~.da~");
-            int next = 0;
-            d.insertNext = [&] { a.insert(disks.value(next++)); };
-            app.CurrentList = BenchList();
-            if (!WriteList(app))
+            BenchSession b(a, disks);
+            b.app.CurrentList = BenchList();
+            if (!WriteList(b.app))
                 return false;
-            RunBackup(app, 1, 1, false);
-            std::fprintf(stderr, "%s\n", qPrintable(d.lastMessage));
-            return d.questions == 0 && d.lastMessage.startsWith(QStringLiteral("バックアップは完了しました"));
+            RunBackup(b.app, 1, 1, false);
+            a.eject();
+            const bool done = b.dialogs.lastMessage.startsWith(QStringLiteral("バックアップは完了しました"));
+            if (!done)
+                std::fprintf(stderr, "run: %s\n", qPrintable(b.dialogs.lastMessage));
+            return done && b.dialogs.questions == 0;
         });
 
         pieces.clear();
         for (int k = 1; k <= 8; ++k) {
-            const QString piece = a.diskDir(disks[k - 1]) + QStringLiteral("/BENCH.%1").arg(k, 3, 10, QLatin1Char('0'));
+            const QString piece = a.shelved(disks[k - 1]) + QStringLiteral("/BENCH.%1").arg(k, 3, 10, QLatin1Char('0'));
             if (QFileInfo::exists(piece))
                 pieces << piece;
         }
-        const QString joined = home.root() + "/out/JOINED.LZH";
+        const QString joined = home.root() + "/c/out/JOINED.LZH";
         const Phase p2 = InChild([&] {
             QStringList words;
             for (const QString& p : pieces)
@@ -218,27 +253,41 @@ int main(int argc, char** argv)
             const QByteArray cmd = QStringLiteral("cat %1 > '%2'").arg(words.join(' '), joined).toLocal8Bit();
             return std::system(cmd.constData()) == 0;
         });
-        const bool same = !pieces.isEmpty() && test::readHostFile(joined).size() == archiveBytes;
-        std::printf("round %d: alone %.2f s, run %.2f s, cat %.2f s; %lld pieces, joined %s the archive's size\n",
-                    r + 1, p0.seconds, p1.seconds, p2.seconds, static_cast<long long>(pieces.size()),
-                    same ? "has" : "does NOT have");
-        if (!p0.ok || !p1.ok || !p2.ok) {
-            std::printf("a phase failed (alone %d, run %d, cat %d)\n", p0.ok, p1.ok, p2.ok);
+        // The split engine alone on the same archive, onto fresh disks.
+        QStringList disks2;
+        for (int k = 1; k <= 8; ++k)
+            disks2 << QStringLiteral("s%1d%2").arg(r).arg(k);
+        const Phase p3 = InChild([&] {
+            BenchSession b(a, disks2);
+            const bool ok = FileSplit(b.app, QStringLiteral("C:\\out\\ALONE.LZH"), QStringLiteral("A:\\"), qint64(-1),
+                                      false, QString());
+            a.eject();
+            return ok;
+        });
+        for (const QString& dk : disks2)
+            QDir(a.shelved(dk)).removeRecursively();
+        const bool same = pieces.size() > 1 && test::readHostFile(joined) == test::readHostFile(alone);
+        std::printf("round %d: alone %.2f s, run %.2f s, cat %.2f s, split %.2f s; %lld pieces, joined %s the "
+                    "archive alone\n",
+                    r + 1, p0.seconds, p1.seconds, p2.seconds, p3.seconds, static_cast<long long>(pieces.size()),
+                    same ? "equals" : "does NOT equal");
+        if (!p0.ok || !p1.ok || !p2.ok || !p3.ok) {
+            std::printf("a phase failed (alone %d, run %d, cat %d, split %d)\n", p0.ok, p1.ok, p2.ok, p3.ok);
             return 1;
         }
-        const Phase ps[3] = {p0, p1, p2};
-        for (int i = 0; i < 3; ++i)
+        const Phase ps[4] = {p0, p1, p2, p3};
+        for (int i = 0; i < 4; ++i)
             if (r == 0 || ps[i].seconds < best[i].seconds)
                 best[i] = ps[i];
         for (const QString& dk : disks)
-            QDir(a.diskDir(dk)).removeRecursively();
+            QDir(a.shelved(dk)).removeRecursively();
         QFile::remove(joined);
     }
 
-    const char* names[3] = {"archiver alone", "whole run", "cat of pieces"};
-    const double bytes[3] = {double(corpus), double(corpus), double(archiveBytes)};
+    const char* names[4] = {"archiver alone", "whole run", "cat of pieces", "split alone"};
+    const double bytes[4] = {double(corpus), double(corpus), double(archiveBytes), double(archiveBytes)};
     std::printf("%-16s %9s %9s %12s\n", "phase", "seconds", "MB/s", "peak MiB");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         std::printf("%-16s %9.2f %9s %12.1f\n", names[i], best[i].seconds, qPrintable(Mb(bytes[i], best[i].seconds)),
                     best[i].maxRssKiB / 1024.0);
     const double ratio = best[1].seconds / best[0].seconds;

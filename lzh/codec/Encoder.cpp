@@ -1,4 +1,4 @@
-// Encoder entry point: picks the parser and search effort for the method.
+// Encoder entry point: search effort per method, stop checks, result.
 #include "lzh/codec/Codec.h"
 #include "lzh/codec/Parser.h"
 
@@ -8,21 +8,16 @@ namespace kelbrin::lzh {
 namespace detail {
 namespace {
 
-struct Tuning {
-    SearchLimits limits;
-    bool optimal;
-};
-
-// Small windows have short chains anyway; the large ones need a tighter
-// budget per position to stay fast.
-Tuning TuningFor(CodecMethod m) {
+// Search effort per method, tuned on a mixed corpus (bench/lzh_codec) for
+// size against time.
+SearchLimits LimitsFor(CodecMethod m) {
     switch (m) {
-    case CodecMethod::Lh4: return {{48, 16, 128, 32, 4096}, false};
-    case CodecMethod::Lh5: return {{48, 16, 128, 32, 4096}, false};
-    case CodecMethod::Lh6: return {{56, 16, 128, 32, 8192}, false};
-    case CodecMethod::Lh7: return {{64, 16, 128, 32, 8192}, false};
+    case CodecMethod::Lh4: return {48, 16, 128, 32};
+    case CodecMethod::Lh5: return {48, 16, 128, 32};
+    case CodecMethod::Lh6: return {56, 16, 128, 32};
+    case CodecMethod::Lh7: return {64, 16, 128, 32};
     }
-    return {{16, 16, 48, 32, 8192}, true};
+    return {48, 16, 128, 32};
 }
 
 }  // namespace
@@ -44,10 +39,9 @@ Stop StopCheck::operator()() {
 EncodeResult Encode(CodecMethod m, ByteSource& in, ByteSink& out, const EncodeOptions& opt) {
     using namespace detail;
     EncodeResult r;
-    const Tuning t = TuningFor(m);
-    auto s = std::make_unique<EncoderState>(m, in, out, t.limits);
+    auto s = std::make_unique<EncoderState>(m, in, out, LimitsFor(m));
     StopCheck check(*s, opt);
-    Stop st = t.optimal ? ParseOptimal(*s, check) : ParseLazy(*s, check);
+    Stop st = ParseLazy(*s, check);
     if (st == Stop::None) {
         s->blocks.finish();
         if (!s->writer.finish()) st = Stop::WriteError;

@@ -25,7 +25,7 @@ inline int CommonLength(const unsigned char* a, const unsigned char* b, int limi
 
 MatchFinder::MatchFinder(ByteSource& in, int dictBits)
     : in_(in), window_(1u << dictBits), hashBits_(16),
-      prevMask_((size_t{2} << dictBits) - 1), capacity_(window_ + kChunk + kMaxMatch),
+      prevMask_((size_t{1} << dictBits) - 1), capacity_(window_ + kChunk + kMaxMatch),
       buf_(capacity_ + kTailSlack, 0), head_(size_t{1} << hashBits_, 0), prev_(prevMask_ + 1, 0) {}
 
 void MatchFinder::slide() {
@@ -39,7 +39,6 @@ void MatchFinder::slide() {
     // treats like any other candidate: the byte compare rejects it.
     const uint32_t d = static_cast<uint32_t>(delta);
     for (auto& h : head_) h = h > d ? h - d : 0;
-    for (auto& p : prev_) p = p > d ? p - d : 0;
 }
 
 bool MatchFinder::ensureLookahead(size_t need) {
@@ -70,11 +69,12 @@ Match MatchFinder::find(size_t at, int atLeast, const SearchLimits& lim, const P
     if (bestLen >= maxLen) return best;
 
     const unsigned char* const cur = buf_.data() + at;
-    const size_t limit = at > window_ ? at - window_ : 0;
     int chain = atLeast >= lim.goodLen ? lim.maxChain >> 2 : lim.maxChain;
     int32_t bestGain = 0;
-    size_t cand = prev_[at & prevMask_];
-    while (cand >= limit && cand < at && chain-- > 0) {
+    size_t step = prev_[at & prevMask_];
+    if (step == 0 || step > at) return best;
+    size_t cand = at - step;
+    while (chain-- > 0) {
         const unsigned char* m = buf_.data() + cand;
         if (m[bestLen] == cur[bestLen] && m[0] == cur[0] && m[1] == cur[1]) {
             const int len = CommonLength(m, cur, maxLen);
@@ -91,44 +91,12 @@ Match MatchFinder::find(size_t at, int atLeast, const SearchLimits& lim, const P
                 }
             }
         }
-        const size_t next = prev_[cand & prevMask_];
-        if (next >= cand) break;
-        cand = next;
+        step = prev_[cand & prevMask_];
+        if (step == 0 || step > cand || at - (cand - step) >= window_) break;
+        cand -= step;
     }
     return best;
 }
 
 }  // namespace kelbrin::lzh::detail
 
-namespace kelbrin::lzh::detail {
-
-int MatchFinder::findAll(size_t at, const SearchLimits& lim, Match* out) const {
-    const size_t avail = filled_ - at;
-    if (avail < static_cast<size_t>(kMinMatch)) return 0;
-    const int maxLen = avail < static_cast<size_t>(kMaxMatch) ? static_cast<int>(avail) : kMaxMatch;
-    const unsigned char* const cur = buf_.data() + at;
-    const size_t limit = at > window_ ? at - window_ : 0;
-    int chain = lim.maxChain;
-    int bestLen = kMinMatch - 1, n = 0;
-    size_t cand = prev_[at & prevMask_];
-    while (cand >= limit && cand < at && chain-- > 0) {
-        const unsigned char* m = buf_.data() + cand;
-        if (m[bestLen] == cur[bestLen] && m[0] == cur[0] && m[1] == cur[1]) {
-            const int len = CommonLength(m, cur, maxLen);
-            if (len > bestLen) {
-                const uint32_t dist = static_cast<uint32_t>(at - cand);
-                if (len > kMinMatch || dist <= lim.tooFar) {
-                    bestLen = len;
-                    out[n++] = {len, dist};
-                    if (len >= lim.niceLen || len >= maxLen || n == kMaxMatches) break;
-                }
-            }
-        }
-        const size_t next = prev_[cand & prevMask_];
-        if (next >= cand) break;
-        cand = next;
-    }
-    return n;
-}
-
-}  // namespace kelbrin::lzh::detail

@@ -1,4 +1,7 @@
-// Sliding input window with hash chains over 3-byte prefixes.
+// Sliding input window with hash chains over 3-byte prefixes. The chains
+// hold 16-bit steps back rather than positions: a quarter of the memory,
+// which keeps the chain walk in cache, and nothing to fix up on a slide.
+// Matches reach at most window - 1 bytes back.
 #pragma once
 
 #include "lzh/codec/Codec.h"
@@ -23,7 +26,6 @@ struct SearchLimits {
     int goodLen;   // a previous match this long quarters the chain
     int niceLen;   // stop searching at a match this long
     int lazyLen;   // do not look for a better match after one this long
-    uint32_t tooFar;  // 3-byte matches farther than this are not worth it
 };
 
 class MatchFinder {
@@ -43,7 +45,8 @@ public:
     void insert(size_t p) {
         if (p + 2 >= filled_) return;
         const uint32_t h = hash(p);
-        prev_[p & prevMask_] = head_[h];
+        const size_t last = head_[h];
+        prev_[p & prevMask_] = last < p && p - last < window_ ? static_cast<uint16_t>(p - last) : 0;
         head_[h] = static_cast<uint32_t>(p);
     }
 
@@ -51,11 +54,6 @@ public:
     // longer than `atLeast`, searching as the limits say. p must have been
     // inserted.
     Match find(size_t p, int atLeast, const SearchLimits& lim, const Prices& prices) const;
-    // Every match at p longer than all closer ones (so lengths and distances
-    // both rise), at most kMaxMatches; returns the count.
-    static constexpr int kMaxMatches = 16;
-    int findAll(size_t p, const SearchLimits& lim, Match* out) const;
-    size_t filled() const { return filled_; }
 
     unsigned long long consumed() const { return base_ + pos_; }
     unsigned long long totalRead() const { return totalRead_; }
@@ -75,7 +73,8 @@ private:
     const size_t prevMask_;
     const size_t capacity_;
     std::vector<unsigned char> buf_;
-    std::vector<uint32_t> head_, prev_;
+    std::vector<uint32_t> head_;
+    std::vector<uint16_t> prev_;
     size_t pos_ = 0, filled_ = 0;
     unsigned long long base_ = 0;  // stream offset of buf_[0]
     unsigned long long totalRead_ = 0;

@@ -1,4 +1,4 @@
-// The two ways the encoder turns input into LZ tokens.
+// The encoder's state and its parser, which turns input into LZ tokens.
 #pragma once
 
 #include "lzh/codec/BitWriter.h"
@@ -30,11 +30,8 @@ struct StopCheck {
     unsigned long long nextProgress = 256 * 1024;
 };
 
-// Lazy matching: take the longest match unless the next position has a
-// longer one.
+// Lazy matching: take the match that saves most bits, unless a literal plus
+// the match at the next position saves more.
 Stop ParseLazy(EncoderState& s, StopCheck& check);
-// Price-driven parsing: the cheapest path through all matches found over a
-// stretch of input, priced with the code lengths of the last block.
-Stop ParseOptimal(EncoderState& s, StopCheck& check);
 
 }  // namespace kelbrin::lzh::detail

@@ -12,14 +12,21 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace kelbrin::test {
 
-// Repaints counted; the pointer and status kept as a window would.
+// Repaints counted and every status text kept.
 class RecordingWindow : public NoWindow {
 public:
     void ProcessEvents() override { ++repaints; }
+    void SetStatusText(const QString& text) override
+    {
+        statuses << text;
+        NoWindow::SetStatusText(text);
+    }
     int repaints = 0;
+    QStringList statuses;
 };
 
 // The tests of one program share one home: the archiver module keeps the

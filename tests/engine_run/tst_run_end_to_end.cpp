@@ -41,6 +41,7 @@ class RunEndToEndTest : public QObject {
 private slots:
     void initTestCase();
     void fixedDiskWithoutSplit();
+    void removableDiskWithoutSplit();
     void splitAtOnceIntoDirectory();
     void autoSplitOverThreeFloppiesAndMergeBack();
     void floppyMinimumPacksListsOntoFewestDisks();
@@ -53,6 +54,11 @@ void RunEndToEndTest::initTestCase()
     const QString module = platform::ModuleDir() + QStringLiteral("/" KELBRIN_UNLHA_MODULE_FILE);
     QVERIFY2(QFileInfo::exists(module), qPrintable(module + " is missing"));
     home_ = std::make_unique<TestHome>();
+    // The module reads the drive map once, on its first call: let it see
+    // drive A as every test here will have it.
+    EndToEnd e(*home_, QStringLiteral("t0"));
+    SimulatedDrive a(e.home, 'A', kFloppy);
+    QVERIFY(!CallArchiver(e.app, QStringLiteral("l C:\\t0\\NONE.LZH")));
 }
 
 void RunEndToEndTest::fixedDiskWithoutSplit()
@@ -66,6 +72,7 @@ void RunEndToEndTest::fixedDiskWithoutSplit()
     e.dialogs.message(kDone.arg(1));
     RunBackup(e.app, 1, 1, false);
     QVERIFY2(e.dialogs.finished(), qPrintable(e.dialogs.report()));
+    QCOMPARE(e.window.statuses.value(0), QStringLiteral("バックアップ中 ... (No.1 : Docs)"));
     QVERIFY(e.window.repaints > 0);
 
     QString error;
@@ -74,6 +81,21 @@ void RunEndToEndTest::fixedDiskWithoutSplit()
     QCOMPARE(restored.value(QStringLiteral("a.bin")), files.value("a.bin"));
     QCOMPARE(restored.value(QStringLiteral("sub/b.bin")), files.value("sub/b.bin"));
     QCOMPARE(restored.value(QStringLiteral("メモ.txt")), QByteArray("backup me\n").repeated(500));
+}
+
+void RunEndToEndTest::removableDiskWithoutSplit()
+{
+    EndToEnd e(*home_, QStringLiteral("t1b"));
+    SimulatedDrive a(e.home, 'A', kFloppy);
+    a.eject();
+    const auto files = e.makeTree(QStringLiteral("data"), {{"a.bin", 40000}}, 13);
+    QVERIFY(e.addList(QStringLiteral("Direct"), QStringLiteral("A:\\DIRECT.LZH"), e.win(QStringLiteral("data")), 0));
+    e.dialogs.add(InfoStep(QStringLiteral("ディスクをセットしてください\nﾊﾞｯｸｱｯﾌﾟ先 : A:\\DIRECT.LZH"),
+                           [&] { a.insert(e.disk("d1")); }))
+        .message(kDone.arg(1));
+    RunBackup(e.app, 1, 1, false);
+    QVERIFY2(e.dialogs.finished(), qPrintable(e.dialogs.report()));
+    QVERIFY(e.extract(a.diskDir(e.disk("d1")) + "/DIRECT.LZH") == files);
 }
 
 void RunEndToEndTest::splitAtOnceIntoDirectory()

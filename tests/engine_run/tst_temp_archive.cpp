@@ -46,6 +46,11 @@ void TempArchiveTest::prepareMakesPrivateDirsAndClearsOldArchive()
     QVERIFY(TempDirUsable(QStringLiteral("C:\\tmp"), &error));
     QVERIFY(!TempDirUsable(QStringLiteral("C:\\nowhere"), &error));
     QCOMPARE(error, QStringLiteral("一時ディレクトリがありません : C:\\nowhere"));
+    // A temporary directory on a disk without room.
+    home.writeDrives(QStringLiteral("C fixed %1\nT fixed %1/small capacity=1024\n").arg(home.root()));
+    home.writeFile(QStringLiteral("small/filler"), QByteArray(1024, 'x'));
+    QVERIFY(!TempDirUsable(QStringLiteral("T:\\"), &error));
+    QCOMPARE(error, QStringLiteral("一時ディレクトリに空き容量がありません : T:\\"));
 
     const QString temp = QStringLiteral("C:\\tmp\\~kelbrin\\2\\.LZH");  // a name a listing would hide
     QVERIFY2(PrepareTempArchive(temp, &error), qPrintable(error));
