@@ -78,7 +78,8 @@ QString DefaultDataFile(const AppState& state)
 
 bool StartUp(AppState& state, bool batch)
 {
-    if (!CheckRequiredFile(state, QStringLiteral("unlha32.dll"), QStringLiteral("sys")))
+    if (!ownDirectoriesOnDrives(state) ||
+        !CheckRequiredFile(state, QStringLiteral("unlha32.dll"), QStringLiteral("sys")))
         return false;
     const QString programDir = platform::ProgramDirectory();
     state.RegKeyPath = QStringLiteral("Software\\zenna\\") + platform::ProgramFileName();

@@ -29,5 +29,8 @@ bool CheckRequiredFile(AppState& state, const QString& fileName, const QString& 
 // user cancels, after telling how to name a removable drive.
 bool AskFloppyDrive(AppState& state);
 void UpgradeSettings(AppState& state);
+// True when the program directory and the system directory lie on drives of
+// the drive map; else says which directory to map and returns false.
+bool ownDirectoriesOnDrives(AppState& state);
 
 }  // namespace kelbrin
