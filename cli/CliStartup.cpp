@@ -33,15 +33,12 @@ QString SettingsProgramName(const QString& fileName)
     return fileName;
 }
 
-PrivateWorkingCopy::PrivateWorkingCopy(AppState& state) : state_(state)
-{
-    state_.WorkFilePath = AddBackslash(platform::ProgramDirectory()) + QStringLiteral("~cli%1~.da~")
-                                                                          .arg(QCoreApplication::applicationPid());
-}
+PrivateWorkingCopy::PrivateWorkingCopy(AppState& state) : state_(state) {}
 
 PrivateWorkingCopy::~PrivateWorkingCopy()
 {
-    DeleteIfExists(state_, state_.WorkFilePath);
+    if (opened_)
+        DeleteIfExists(state_, state_.WorkFilePath);
 }
 
 void PrivateWorkingCopy::removeCopiesOfEndedRunners()
@@ -62,6 +59,9 @@ bool PrivateWorkingCopy::open()
     // A runner that was killed leaves its copy behind; nothing in it is
     // unsaved, as the runner never changes a data file.
     removeCopiesOfEndedRunners();
+    state_.WorkFilePath = AddBackslash(platform::ProgramDirectory()) +
+                          QStringLiteral("~cli%1~.da~").arg(QCoreApplication::applicationPid());
+    opened_ = true;
     // A copy left by a runner that was killed and whose number came round again.
     if (!DeleteIfExists(state_, state_.WorkFilePath))
         return false;

@@ -25,14 +25,16 @@ public:
     PrivateWorkingCopy(const PrivateWorkingCopy&) = delete;
     PrivateWorkingCopy& operator=(const PrivateWorkingCopy&) = delete;
 
-    // Copies state.DataFilePath there (an absent data file gives an empty
-    // copy and an unnamed data file); false after a message.
+    // Names the copy in state.WorkFilePath and copies state.DataFilePath
+    // there (an absent data file gives an empty copy and an unnamed data
+    // file); false after a message.
     bool open();
 
 private:
     void removeCopiesOfEndedRunners();
 
     AppState& state_;
+    bool opened_ = false;
 };
 
 // Steps 1 to 7 of the program's start: false after the message that says why
