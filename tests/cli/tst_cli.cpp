@@ -62,6 +62,7 @@ private slots:
     void exitStatuses_data();
     void exitStatuses();
     void batchWithoutFloppySettingNamesIt();
+    void programDirectoryOnNoDrive();
     void splitAndMergeInDirectories();
     void askedAtTerminal();
     void autoSplitOverThreeFloppiesAndMergeBack();
@@ -368,6 +369,16 @@ void TestCli::batchWithoutFloppySettingNamesIt()
     QVERIFY(RegGetString(QStringLiteral("Current_User"), QStringLiteral("Software\\zenna\\kelbrin"),
                          QStringLiteral("FDDrive"))
                 .isEmpty());
+}
+
+void TestCli::programDirectoryOnNoDrive()
+{
+    // Only the floppy and the module's folder: the data directory is on no drive.
+    home_->writeDrives(QStringLiteral("A removable %1 capacity=40960\nM fixed %2\n").arg(floppy_, fakeModules_));
+    const Result r = cli({QStringLiteral("list")});
+    QCOMPARE(r.exit, 3);
+    QCOMPARE(r.out, home_->dataDir() + QStringLiteral(" はどのドライブにもありません\n") +
+                        home_->configDir() + QStringLiteral("/drives.conf にこのディレクトリを含むドライブを設定してください\n"));
 }
 
 void TestCli::splitAndMergeInDirectories()
