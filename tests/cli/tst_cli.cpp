@@ -65,8 +65,8 @@ private slots:
     void programDirectoryOnNoDrive();
     void splitAndMergeInDirectories();
     void askedAtTerminal();
-    void autoSplitOverThreeFloppiesAndMergeBack();
-    void fixedSplitOverSevenFloppies();
+    void splitOverFloppiesAndMergeBack_data();
+    void splitOverFloppiesAndMergeBack();
 
     void runToFixedDisk();
     void runAutoSplitOverThreeFloppies();
@@ -82,10 +82,10 @@ private:
     // A disk-change script: the full disk's files go to store/N (N counting
     // from 1), then the disk named by KELBRIN_DISK (merge) is put back.
     QString diskScript(const QString& store);
-    // Puts the three disks of a split back as a merge asks for them (disk 1
-    // in the drive, 2 and 3 where the disk script fetches them) and merges
-    // into C:\restored.
-    Result mergeThreeDisks(const QString& store, const QString& firstPiece);
+    // Puts the disks of a split back as a merge asks for them (disk 1 in the
+    // drive, the others where the disk script fetches them) and merges into
+    // C:\restored.
+    Result mergeDisks(const QString& store, const QString& firstPiece, int disks);
     // Splits C:\DATA.LZH holding data onto A:\ with the disk script.
     Result splitOntoFloppies(const QByteArray& data, const QString& store, const QString& size);
     // Extracts an archive with bsdtar; the directory, or empty on failure.
@@ -201,7 +201,7 @@ QString TestCli::diskScript(const QString& store)
     return script + QStringLiteral(" '") + store + QLatin1Char('\'');
 }
 
-Result TestCli::mergeThreeDisks(const QString& store, const QString& firstPiece)
+Result TestCli::mergeDisks(const QString& store, const QString& firstPiece, int disks)
 {
     const QString merge = home_->root() + QStringLiteral("/mergestore");
     const auto moveAll = [](const QString& from, const QString& to) {
@@ -209,8 +209,9 @@ Result TestCli::mergeThreeDisks(const QString& store, const QString& firstPiece)
         for (const QString& f : QDir(from).entryList(QDir::Files))
             QFile::rename(from + u'/' + f, to + u'/' + f);
     };
-    moveAll(floppy_, merge + QStringLiteral("/3"));
-    moveAll(store + QStringLiteral("/out2"), merge + QStringLiteral("/2"));
+    moveAll(floppy_, merge + QStringLiteral("/%1").arg(disks));
+    for (int k = 2; k < disks; ++k)
+        moveAll(store + QStringLiteral("/out%1").arg(k), merge + QStringLiteral("/%1").arg(k));
     moveAll(store + QStringLiteral("/out1"), floppy_);
     home_->mkdir(QStringLiteral("home/restored"));
     return cli({QStringLiteral("--change-disk-command"), diskScript(merge), QStringLiteral("merge"), firstPiece,
@@ -435,43 +436,41 @@ void TestCli::askedAtTerminal()
     QCOMPARE(readHostFile(home_->home() + QStringLiteral("/r/X.BIN")), QByteArray("new"));
 }
 
-void TestCli::autoSplitOverThreeFloppiesAndMergeBack()
+void TestCli::splitOverFloppiesAndMergeBack_data()
 {
-    const QByteArray data = noise(100000, 11);
-    const QString store = home_->root() + QStringLiteral("/store");
-    const Result s = splitOntoFloppies(data, store, QStringLiteral("-1"));
-    QCOMPARE(s.exit, 0);
-    QVERIFY2(s.out.contains(QStringLiteral("分割成功\n3 個のﾌｧｲﾙに分割しました")), qPrintable(s.out + s.err));
-    // The script took disks 1 and 2 away; disk 3 is still in the drive.
-    QCOMPARE(readHostFile(store + QStringLiteral("/count")).trimmed(), QByteArray("2"));
-    QVERIFY(QFile::exists(store + QStringLiteral("/out1/DATA.001")));
-    QVERIFY(QFile::exists(store + QStringLiteral("/out2/DATA.002")));
-    QVERIFY(QFile::exists(floppy_ + QStringLiteral("/DATA.003")));
-    QVERIFY(QFile::exists(floppy_ + QStringLiteral("/DATA.##E")));
-    QCOMPARE(readHostFile(store + QStringLiteral("/out1/DATA.001")) + readHostFile(store + QStringLiteral("/out2/DATA.002")) +
-                 readHostFile(floppy_ + QStringLiteral("/DATA.003")),
-             data);
-
-    const Result m = mergeThreeDisks(store, QStringLiteral("A:\\DATA.001"));
-    QCOMPARE(m.exit, 0);
-    QVERIFY2(m.out.contains(QStringLiteral("連結成功\n3 個のﾌｧｲﾙを連結しました")), qPrintable(m.out + m.err));
-    QCOMPARE(readHostFile(home_->home() + QStringLiteral("/restored/DATA.LZH")), data);
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("sizeSpec");
+    QTest::addColumn<int>("pieces");
+    // Each piece fills one 40,960-byte disk.
+    QTest::newRow("auto") << 100000 << QStringLiteral("-1") << 3;
+    // One 30,000-byte piece fits on a disk: every piece after the first asks
+    // for another disk in the same words.
+    QTest::newRow("fixed") << 200000 << QStringLiteral("30000") << 7;
 }
 
-void TestCli::fixedSplitOverSevenFloppies()
+void TestCli::splitOverFloppiesAndMergeBack()
 {
-    // One 30,000-byte piece fits on a 40,960-byte disk: every piece after the
-    // first asks for another disk in the same words.
-    const QByteArray data = noise(200000, 13);
+    QFETCH(int, size);
+    QFETCH(QString, sizeSpec);
+    QFETCH(int, pieces);
+    const QByteArray data = noise(size, quint32(pieces));
     const QString store = home_->root() + QStringLiteral("/store");
-    const Result s = splitOntoFloppies(data, store, QStringLiteral("30000"));
+    const Result s = splitOntoFloppies(data, store, sizeSpec);
     QCOMPARE(s.exit, 0);
-    QVERIFY2(s.out.contains(QStringLiteral("分割成功\n7 個のﾌｧｲﾙに分割しました")), qPrintable(s.out + s.err));
-    QCOMPARE(readHostFile(store + QStringLiteral("/count")).trimmed(), QByteArray("6"));
+    QVERIFY2(s.out.contains(QStringLiteral("分割成功\n%1 個のﾌｧｲﾙに分割しました").arg(pieces)), qPrintable(s.out + s.err));
+    // The script took every full disk away; the last is still in the drive.
+    QCOMPARE(readHostFile(store + QStringLiteral("/count")).trimmed(), QByteArray::number(pieces - 1));
     QByteArray joined;
-    for (int n = 1; n <= 6; ++n)
-        joined += readHostFile(store + QStringLiteral("/out%1/DATA.00%1").arg(n));
-    QCOMPARE(joined + readHostFile(floppy_ + QStringLiteral("/DATA.007")), data);
+    for (int k = 1; k < pieces; ++k)
+        joined += readHostFile(store + QStringLiteral("/out%1/DATA.%2").arg(k).arg(k, 3, 10, QLatin1Char('0')));
+    joined += readHostFile(floppy_ + QStringLiteral("/DATA.%1").arg(pieces, 3, 10, QLatin1Char('0')));
+    QCOMPARE(joined, data);
+    QVERIFY(QFile::exists(floppy_ + QStringLiteral("/DATA.##E")));
+
+    const Result m = mergeDisks(store, QStringLiteral("A:\\DATA.001"), pieces);
+    QCOMPARE(m.exit, 0);
+    QVERIFY2(m.out.contains(QStringLiteral("連結成功\n%1 個のﾌｧｲﾙを連結しました").arg(pieces)), qPrintable(m.out + m.err));
+    QCOMPARE(readHostFile(home_->home() + QStringLiteral("/restored/DATA.LZH")), data);
 }
 
 void TestCli::runToFixedDisk()
@@ -517,7 +516,7 @@ void TestCli::runAutoSplitOverThreeFloppies()
     QVERIFY(r.out.contains(QStringLiteral("分割成功\n3 個のﾌｧｲﾙに分割しました")));
 
     // Merge back with the runner, disk after disk, and extract.
-    const Result m = mergeThreeDisks(store, QStringLiteral("A:\\BACKUP.001"));
+    const Result m = mergeDisks(store, QStringLiteral("A:\\BACKUP.001"), 3);
     QCOMPARE(m.exit, 0);
     const QString x = extract(home_->home() + QStringLiteral("/restored/BACKUP.LZH"));
     QVERIFY(!x.isEmpty());
