@@ -318,6 +318,35 @@ private slots:
         QCOMPARE(Concatenate({a.diskDir("d1") + "/BACKUP.001", a.diskDir("d2") + "/BACKUP.002"}), data);
     }
 
+    // Formatting always leads back to a fresh look at the disk, which is then empty.
+    void formattedDiskIsTakenWhole_data()
+    {
+        QTest::addColumn<qint64>("leaveFree");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("used disk") << qint64(8192) << "この分割先のﾃﾞｨｽｸをフォーマットしますか\n\n";
+        QTest::newRow("full disk") << qint64(0) << "ディスク容量がゼロです\nフォーマットしますか\n\n";
+    }
+    void formattedDiskIsTakenWhole()
+    {
+        QFETCH(qint64, leaveFree);
+        QFETCH(QString, question);
+        EngineFixture f;
+        SimulatedDrive a(f.home, 'A', 20480);
+        const QByteArray data = f.source("TEMP/BACKUP.LZH", 30000);
+        a.insert("d1");
+        a.fill("d1", leaveFree);
+        f.dialogs.infoContaining(kSetDisk)
+            .questionContaining(question, true)
+            .format(true)
+            .add(InfoContainingThen(kSetDisk, [&] { a.insert("d2"); }))
+            .messageContaining("分割成功\n2 ");
+        QVERIFY(FileSplit(f.app, kSrc, "A:\\", "-1", false, kMarker));
+        QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
+        QCOMPARE(a.files("d1"), (QStringList{kMarker, "BACKUP.001"}));
+        QCOMPARE(QFileInfo(a.diskDir("d1") + "/BACKUP.001").size(), qint64(20480));
+        QCOMPARE(Concatenate({a.diskDir("d1") + "/BACKUP.001", a.diskDir("d2") + "/BACKUP.002"}), data);
+    }
+
     // Fixed pieces share a disk while they fit; a full disk is changed on request.
     void fixedSplitOnRemovableDisks()
     {
