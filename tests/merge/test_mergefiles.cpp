@@ -59,7 +59,7 @@ private slots:
         QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
         QCOMPARE(ReadAll(f.c("RESTORE/DAILY.LZH")), data);
         QCOMPARE(QDir(f.c("RESTORE")).entryList(QDir::Files), QStringList{"DAILY.LZH"});
-        QCOMPARE(f.window.MousePointer(), Pointer::Default);
+        QCOMPARE(f.window.MousePointer(), Pointer::Arrow);
     }
 
     void gapEndsTheSet()
@@ -182,7 +182,7 @@ private slots:
         QVERIFY(!MergeFiles(f.app, named, dest));
         QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
         QVERIFY(f.dialogs.texts().last().startsWith(text));
-        QCOMPARE(f.window.MousePointer(), Pointer::Default);
+        QCOMPARE(f.window.MousePointer(), Pointer::Arrow);
         if (text.contains("がありません"))
             QVERIFY(!QFileInfo::exists(f.c("RESTORE/NONE.tmp")) && !QFileInfo::exists(f.c("RESTORE/DAILY.tmp")));
     }
