@@ -10,7 +10,7 @@ namespace kelbrin {
 namespace {
 bool stop(MergeJob& job)
 {
-    job.window.SetMousePointer(Pointer::Default);
+    job.window.SetMousePointer(Pointer::Arrow);
     return false;
 }
 
@@ -30,7 +30,7 @@ bool runMerge(MergeJob& job)
     QString restored;
     if (!RestoredName(job, &restored) || !PutRestoredFile(job, restored))
         return stop(job);
-    job.window.SetMousePointer(Pointer::Default);
+    job.window.SetMousePointer(Pointer::Arrow);
     job.dialogs.ShowMessage(QStringLiteral("連結成功\n%1 個のﾌｧｲﾙを連結しました").arg(job.k - 1));
     return true;
 }

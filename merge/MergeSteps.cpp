@@ -82,6 +82,14 @@ QString firstLine(const QByteArray& bytes)
     return Cp932::decode(line);
 }
 
+bool isPlainExtension(const QString& ext)
+{
+    for (const QChar c : ext)
+        if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':') || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
 bool existsOnDisk(const QString& windowsPath)
 {
     const platform::HostPath host = platform::ToHostPath(windowsPath);
@@ -160,7 +168,14 @@ bool RestoredName(MergeJob& job, QString* restored)
         return failWith(job, ReadFailureText(job.descriptor, host.ok ? f.errorString() : host.error));
     // The first line is an extension; a few kilobytes hold any that a file system allows.
     const QByteArray head = f.read(4096);
-    *restored = AddBackslash(job.destDir) + job.base + QLatin1Char('.') + firstLine(head);
+    const QString ext = firstLine(head);
+    // The line comes from a disk: a separator in it would put the restored
+    // file outside the destination directory.
+    if (!isPlainExtension(ext))
+        return failWith(job, QStringLiteral("連結情報ﾌｧｲﾙ '%1' の拡張子 '%2' は不正です\n"
+                                            "拡張子にはﾊﾟｽの区切り文字や制御文字を使えません")
+                                 .arg(job.descriptor, ext));
+    *restored = AddBackslash(job.destDir) + job.base + QLatin1Char('.') + ext;
     return true;
 }
 

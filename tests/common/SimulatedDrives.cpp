@@ -126,12 +126,11 @@ qint64 SimulatedDrive::capacityOf(const QString& diskId) const
 
 void SimulatedDrive::insert(const QString& diskId)
 {
-    const qint64 before = current_.isEmpty() ? capacity_ : capacityOf(current_);
     eject();
     const QString dir = diskDir(diskId);
     QFile::link(dir, slot_);
     current_ = diskId;
-    if (capacityOf(diskId) != before)
+    if (capacityOf(diskId) != lineCapacity_)
         writeDriveLine();
 }
 
@@ -217,6 +216,7 @@ void SimulatedDrive::writeDriveLine()
     while (!kept.isEmpty() && kept.last().trimmed().isEmpty())
         kept.removeLast();
     const qint64 cap = current_.isEmpty() ? capacity_ : capacityOf(current_);
+    lineCapacity_ = cap;
     QString line = QStringLiteral("%1 removable %2").arg(letter_).arg(slot_);
     if (cap > 0)
         line += QStringLiteral(" capacity=%1").arg(cap);

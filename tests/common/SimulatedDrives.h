@@ -87,6 +87,7 @@ private:
     QString slot_;  // the drive's directory in drives.conf
     QString current_;
     QHash<QString, qint64> diskCapacity_;
+    qint64 lineCapacity_ = -1;  // the capacity drives.conf gives the drive now
     QSet<QString> protected_;
     QSet<QString> unreadable_;
     bool unreachable_ = false;

@@ -59,7 +59,7 @@ private slots:
         QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
         QCOMPARE(ReadAll(f.c("RESTORE/DAILY.LZH")), data);
         QCOMPARE(QDir(f.c("RESTORE")).entryList(QDir::Files), QStringList{"DAILY.LZH"});
-        QCOMPARE(f.window.MousePointer(), Pointer::Default);
+        QCOMPARE(f.window.MousePointer(), Pointer::Arrow);
     }
 
     void gapEndsTheSet()
@@ -162,6 +162,8 @@ private slots:
                                              << "ファイル 'C:\\NOPE\\DAILY.tmp' に書き込めません\n";
         QTest::newRow("destination full") << "C:\\SETS\\DAILY.001" << "D:\\"
                                           << "ファイル 'D:\\DAILY.tmp' に書き込めません\n";
+        QTest::newRow("separator in the extension") << "C:\\SETS\\EVIL.001" << kRestore
+                                                    << "連結情報ﾌｧｲﾙ 'C:\\SETS\\EVIL.##E' の拡張子 'LZH\\..\\..\\X' は不正です\n";
         QTest::newRow("rename fails") << "C:\\SETS\\DAILY.001" << kRestore
                                       << "ファイル 'C:\\RESTORE\\DAILY.tmp' の名前を 'C:\\RESTORE\\DAILY.LZH' に変更できません\n";
     }
@@ -177,12 +179,15 @@ private slots:
         QDir().mkpath(f.c("MY.DIR"));
         f.home.writeFile("c/MY.DIR/DAILY", "x");
         f.home.writeFile("c/SETS/DAILY.##E", "LZH\r\n2\r\n");
+        f.home.writeFile("c/SETS/EVIL.001", "e");
+        f.home.writeFile("c/SETS/EVIL.##E", "LZH\\..\\..\\X\r\n1\r\n");
         f.home.mkdir("c/RESTORE/DAILY.LZH");  // a directory where the result should go
         f.dialogs.infoContaining(text);
         QVERIFY(!MergeFiles(f.app, named, dest));
         QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
         QVERIFY(f.dialogs.texts().last().startsWith(text));
-        QCOMPARE(f.window.MousePointer(), Pointer::Default);
+        QCOMPARE(f.window.MousePointer(), Pointer::Arrow);
+        QVERIFY(!QFileInfo::exists(f.c("X")));
         if (text.contains("がありません"))
             QVERIFY(!QFileInfo::exists(f.c("RESTORE/NONE.tmp")) && !QFileInfo::exists(f.c("RESTORE/DAILY.tmp")));
     }

@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTest>
 
 using namespace kelbrin;
@@ -59,6 +60,49 @@ private slots:
         f.dialogs.message("分割成功\n7 個のﾌｧｲﾙに分割しました");
         QVERIFY(FileSplit(f.app, "C:\\TEMP\\BIG.LZH", "C:\\OUT", "1.44M", false, QString()));
         QCOMPARE(shell(f.c("OUT"), "cat BIG.0* > joined && cmp joined ../TEMP/BIG.LZH"), 0);
+    }
+
+    // Pieces above 32 MiB and a source above 2 GiB (sparse, with known bytes
+    // around the 2 GiB mark and at its end) split and merge back.
+    void largePiecesAndSources_data()
+    {
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("pieces");
+        QTest::newRow("40 MiB pieces") << qint64(100 * 1048576 + 5) << "41943040" << 3;
+        QTest::newRow("source above 2 GiB") << (qint64(1) << 31) + 4096 << "1073741824" << 3;
+    }
+    void largePiecesAndSources()
+    {
+        QFETCH(qint64, length);
+        QFETCH(QString, size);
+        QFETCH(int, pieces);
+        EngineFixture f;
+        if (QStorageInfo(f.home.root()).bytesAvailable() < 3 * length + (qint64(1) << 30))
+            QSKIP("not enough free space for the pieces and the restored file");
+        const QString src = f.c("TEMP/BIG.LZH");
+        QDir().mkpath(f.c("TEMP"));
+        {
+            QFile out(src);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QVERIFY(out.write(PatternBytes(5000, 1)) == 5000);
+            QVERIFY(out.resize(length));
+            for (qint64 at : {(qint64(1) << 31) - 3000, length - 3000}) {
+                if (at < 5000 || at + 3000 > length)
+                    continue;
+                QVERIFY(out.seek(at));
+                QVERIFY(out.write(PatternBytes(3000, quint32(at))) == 3000);
+            }
+        }
+        f.home.mkdir("c/OUT");
+        f.dialogs.message(QStringLiteral("分割成功\n%1 個のﾌｧｲﾙに分割しました").arg(pieces));
+        QVERIFY(FileSplit(f.app, "C:\\TEMP\\BIG.LZH", "C:\\OUT", size, false, QString()));
+        QCOMPARE(QFileInfo(f.c("OUT/BIG.001")).size(), qint64(size.toLongLong()));
+        f.home.mkdir("c/RESTORE");
+        f.dialogs.message(QStringLiteral("連結成功\n%1 個のﾌｧｲﾙを連結しました").arg(pieces));
+        QVERIFY(MergeFiles(f.app, "C:\\OUT\\BIG.001", "C:\\RESTORE"));
+        QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
+        QCOMPARE(shell(f.c(""), "cmp TEMP/BIG.LZH RESTORE/BIG.LZH"), 0);
     }
 
     void mergesPiecesMadeBySplit()

@@ -11,6 +11,20 @@ namespace {
 const QString kInsert = QStringLiteral("ディスクをセットしてください\nドライブ A:");
 const QString kFormat = QStringLiteral("ﾃﾞｨｽｸにｱｸｾｽすることができません\nﾌｫｰﾏｯﾄしますか\nドライブ A:");
 const QString kProtect = QStringLiteral("ライトプロテクトを解除してください\nドライブ A:");
+
+// Disk d1 in the drive, then taken out, unformatted, unreachable or protected.
+void putDiskInState(SimulatedDrive& a, const QString& setup)
+{
+    a.insert("d1");
+    if (setup == "eject")
+        a.eject();
+    else if (setup == "unreadable")
+        a.makeUnreadable(true);
+    else if (setup == "unreachable")
+        a.makeUnreachable(true);
+    else if (setup == "protect")
+        a.writeProtect(true);
+}
 }  // namespace
 
 class TestDriveDialogue : public QObject {
@@ -38,15 +52,7 @@ private slots:
         QFETCH(int, state);
         EngineFixture f;
         SimulatedDrive a(f.home, 'A', 1457664);
-        a.insert("d1");
-        if (setup == "eject")
-            a.eject();
-        else if (setup == "unreadable")
-            a.makeUnreadable(true);
-        else if (setup == "unreachable")
-            a.makeUnreachable(true);
-        else if (setup == "protect")
-            a.writeProtect(true);
+        putDiskInState(a, setup);
         QCOMPARE(TestDrive(path), state);
         // The test file lives only for the moment of the probe.
         QVERIFY(a.files("d1").isEmpty());
@@ -114,15 +120,7 @@ private slots:
         QFETCH(QStringList, questions);
         EngineFixture f;
         SimulatedDrive a(f.home, 'A');
-        a.insert("d1");
-        if (setup == "eject")
-            a.eject();
-        else if (setup == "unreadable")
-            a.makeUnreadable(true);
-        else if (setup == "protect")
-            a.writeProtect(true);
-        else
-            a.makeUnreachable(true);
+        putDiskInState(a, setup);
         for (const QString& q : questions)
             f.dialogs.questionContaining(q, false);
         QVERIFY(!EnsureDiskReady(f.dialogs, "A:\\", "w"));

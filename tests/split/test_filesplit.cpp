@@ -318,6 +318,77 @@ private slots:
         QCOMPARE(Concatenate({a.diskDir("d1") + "/BACKUP.001", a.diskDir("d2") + "/BACKUP.002"}), data);
     }
 
+    // Formatting always leads back to a fresh look at the disk, which is then empty.
+    void formattedDiskIsTakenWhole_data()
+    {
+        QTest::addColumn<qint64>("leaveFree");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("used disk") << qint64(8192) << "この分割先のﾃﾞｨｽｸをフォーマットしますか\n\n";
+        QTest::newRow("full disk") << qint64(0) << "ディスク容量がゼロです\nフォーマットしますか\n\n";
+    }
+    void formattedDiskIsTakenWhole()
+    {
+        QFETCH(qint64, leaveFree);
+        QFETCH(QString, question);
+        EngineFixture f;
+        SimulatedDrive a(f.home, 'A', 20480);
+        const QByteArray data = f.source("TEMP/BACKUP.LZH", 30000);
+        a.insert("d1");
+        a.fill("d1", leaveFree);
+        f.dialogs.infoContaining(kSetDisk)
+            .questionContaining(question, true)
+            .format(true)
+            .add(InfoContainingThen(kSetDisk, [&] { a.insert("d2"); }))
+            .messageContaining("分割成功\n2 ");
+        QVERIFY(FileSplit(f.app, kSrc, "A:\\", "-1", false, kMarker));
+        QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
+        QCOMPARE(a.files("d1"), (QStringList{kMarker, "BACKUP.001"}));
+        QCOMPARE(QFileInfo(a.diskDir("d1") + "/BACKUP.001").size(), qint64(20480));
+        QCOMPARE(Concatenate({a.diskDir("d1") + "/BACKUP.001", a.diskDir("d2") + "/BACKUP.002"}), data);
+    }
+
+    // A later disk with room for the whole source gets a whole copy; the
+    // pieces on the earlier disks stay.
+    void laterDiskTakesTheWholeSource()
+    {
+        EngineFixture f;
+        SimulatedDrive a(f.home, 'A', 20480);
+        a.setDiskCapacity("big", 102400);
+        const QByteArray data = f.source("TEMP/BACKUP.LZH", 30000);
+        a.insert("d1");
+        a.fill("d1", 8192);
+        f.dialogs.infoContaining(kSetDisk)
+            .questionContaining("この分割先のﾃﾞｨｽｸをフォーマットしますか", false)
+            .questionContaining("現在の分割先のﾃﾞｨｽｸの空き容量に分割しますか", true)
+            .add(InfoContainingThen(kSetDisk, [&] { a.insert("big"); }))
+            .info("ﾌｧｲﾙの分割は不要のため、分割は行われませんでした\nただﾌｧｲﾙのコピーをしました");
+        QVERIFY(FileSplit(f.app, kSrc, "A:\\", "-1", false, kMarker));
+        QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
+        QCOMPARE(QFileInfo(a.diskDir("d1") + "/BACKUP.001").size(), qint64(8192));
+        QCOMPARE(ReadAll(a.diskDir("big") + "/BACKUP.LZH"), data);
+        QCOMPARE(a.files("big"), (QStringList{kMarker, "BACKUP.LZH"}));
+    }
+
+    // Counts beyond 32 bits in the status text.
+    void statusTextOfALargeSource()
+    {
+        EngineFixture f;
+        SplitJob job(f.dialogs, f.window);
+        job.s.SrcFile = kSrc;
+        job.s.PiecePath = "C:\\OUT\\BACKUP.002";
+        job.s.SrcLength = 5000000000LL;
+        job.s.SplitSize = 2000000000;
+        job.s.PieceCount = 2;
+        job.s.DiskFree = 4000000000LL;
+        job.s.DiskTotal = 8000000000LL;
+        job.readPos = 2500000001LL;
+        QCOMPARE(SplitStatusText(job, true),
+                 QString("分割元ﾌｧｲﾙ名 : C:\\TEMP\\BACKUP.LZH\n分割先ﾌｧｲﾙ名 : C:\\OUT\\BACKUP.002\n"
+                         "分割ｻｲｽﾞ     : 2,000,000,000ﾊﾞｲﾄ\n\n分割状況 : 2 個目 / 全 3 個\n"
+                         "          2,500,000,000 bytes / 5,000,000,000 bytes ; left 2,500,000,000bytes : done 50 %\n\n"
+                         "分割先ﾃﾞｨｽｸ : 空き 4,000,000,000 byte / 全 8,000,000,000 byte"));
+    }
+
     // Fixed pieces share a disk while they fit; a full disk is changed on request.
     void fixedSplitOnRemovableDisks()
     {
