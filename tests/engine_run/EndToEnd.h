@@ -29,9 +29,7 @@ public:
     QStringList statuses;
 };
 
-// The tests of one program share one home: the archiver module keeps the
-// drive map it read first, so drive C stays at the home's root, and each test
-// works in a folder of its own, C:\<name>.
+// Drive C is the home's root; a test works in a folder of its own, C:\<name>.
 class EndToEnd {
 public:
     EndToEnd(TestHome& shared, const QString& name);

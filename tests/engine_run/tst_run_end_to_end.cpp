@@ -13,8 +13,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include <memory>
-
 using namespace kelbrin;
 using namespace kelbrin::test;
 
@@ -37,7 +35,6 @@ ScriptedDialogs::Step InfoStep(const QString& part, std::function<void()> action
 
 class RunEndToEndTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestHome> home_;
 private slots:
     void initTestCase();
     void fixedDiskWithoutSplit();
@@ -53,17 +50,12 @@ void RunEndToEndTest::initTestCase()
 {
     const QString module = platform::ModuleDir() + QStringLiteral("/" KELBRIN_UNLHA_MODULE_FILE);
     QVERIFY2(QFileInfo::exists(module), qPrintable(module + " is missing"));
-    home_ = std::make_unique<TestHome>();
-    // The module reads the drive map once, on its first call: let it see
-    // drive A as every test here will have it.
-    EndToEnd e(*home_, QStringLiteral("t0"));
-    SimulatedDrive a(e.home, 'A', kFloppy);
-    QVERIFY(!CallArchiver(e.app, QStringLiteral("l C:\\t0\\NONE.LZH")));
 }
 
 void RunEndToEndTest::fixedDiskWithoutSplit()
 {
-    EndToEnd e(*home_, QStringLiteral("t1"));
+    TestHome home;
+    EndToEnd e(home, QStringLiteral("t1"));
     const auto files = e.makeTree(QStringLiteral("data"), {{"a.bin", 5000}, {"sub/b.bin", 70000}}, 7);
     e.writeFile(QStringLiteral("data/メモ.txt"), QByteArray("backup me\n").repeated(500));
     e.mkdir(QStringLiteral("bk"));
@@ -85,7 +77,8 @@ void RunEndToEndTest::fixedDiskWithoutSplit()
 
 void RunEndToEndTest::removableDiskWithoutSplit()
 {
-    EndToEnd e(*home_, QStringLiteral("t1b"));
+    TestHome home;
+    EndToEnd e(home, QStringLiteral("t1b"));
     SimulatedDrive a(e.home, 'A', kFloppy);
     a.eject();
     const auto files = e.makeTree(QStringLiteral("data"), {{"a.bin", 40000}}, 13);
@@ -100,7 +93,8 @@ void RunEndToEndTest::removableDiskWithoutSplit()
 
 void RunEndToEndTest::splitAtOnceIntoDirectory()
 {
-    EndToEnd e(*home_, QStringLiteral("t2"));
+    TestHome home;
+    EndToEnd e(home, QStringLiteral("t2"));
     const auto files = e.makeTree(QStringLiteral("data"), {{"a.bin", 250000}}, 11);
     e.mkdir(QStringLiteral("bk"));
     
@@ -123,7 +117,8 @@ void RunEndToEndTest::splitAtOnceIntoDirectory()
 
 void RunEndToEndTest::autoSplitOverThreeFloppiesAndMergeBack()
 {
-    EndToEnd e(*home_, QStringLiteral("t3"));
+    TestHome home;
+    EndToEnd e(home, QStringLiteral("t3"));
     SimulatedDrive a(e.home, 'A', kFloppy);
     const auto files =
         e.makeTree(QStringLiteral("data"), {{"a.bin", 1600000}, {"sub/b.bin", 1500000}, {"sub/deep/c.bin", 9}}, 3);
@@ -165,7 +160,8 @@ void RunEndToEndTest::autoSplitOverThreeFloppiesAndMergeBack()
 
 void RunEndToEndTest::floppyMinimumPacksListsOntoFewestDisks()
 {
-    EndToEnd e(*home_, QStringLiteral("t4"));
+    TestHome home;
+    EndToEnd e(home, QStringLiteral("t4"));
     SimulatedDrive a(e.home, 'A', kFloppy);
     
     // Their own settings differ; in this mode every list goes to the floppy drive.
@@ -201,7 +197,8 @@ void RunEndToEndTest::floppyMinimumPacksListsOntoFewestDisks()
 
 void RunEndToEndTest::archiverFailsForThirdOfThreeQueuedLists()
 {
-    EndToEnd e(*home_, QStringLiteral("t5"));
+    TestHome home;
+    EndToEnd e(home, QStringLiteral("t5"));
     SimulatedDrive a(e.home, 'A', kFloppy);
     e.makeTree(QStringLiteral("src"), {{"f.bin", 30000}}, 5);
     QVERIFY(e.addList(QStringLiteral("First"), QStringLiteral("A:\\FIRST.LZH"), e.win(QStringLiteral("src")), -1));
@@ -219,7 +216,8 @@ void RunEndToEndTest::archiverFailsForThirdOfThreeQueuedLists()
 
 void RunEndToEndTest::failedSplitsAreReported()
 {
-    EndToEnd e(*home_, QStringLiteral("t6"));
+    TestHome home;
+    EndToEnd e(home, QStringLiteral("t6"));
     SimulatedDrive a(e.home, 'A', kFloppy);
     a.eject();
     e.makeTree(QStringLiteral("src"), {{"f.bin", 100000}}, 9);
