@@ -423,6 +423,12 @@ void TestLzhArchive::readsOldLevels()
     QVERIFY(QFileInfo(out + "/EMPTY").isDir());
     QCOMPARE(ReadAll(out + "/dir/b.txt"), QByteArray("level one"));
     QCOMPARE(QFileInfo(out + "/dir/b.txt").lastModified().toSecsSinceEpoch(), 1234567890LL);
+
+    // A self-extracting archive: a program stub in front of the first header.
+    const QString sfx = home.root() + "/old.exe";
+    writeRaw(sfx, "MZ" + Noise(3000, 5) + MakeLevel0(a) + QByteArray(1, '\0'));
+    const Report s = TestArchive(sfx, {}, {});
+    QVERIFY2(s.ok && s.members == 1, qPrintable(s.error));
 }
 
 void TestLzhArchive::extractWithoutPaths()
