@@ -3,7 +3,7 @@
 #include "support/Cp932.h"
 
 #include <QRandomGenerator>
-#include <QDateTime>
+#include <chrono>
 #include <cmath>
 
 namespace kelbrin {
@@ -70,7 +70,8 @@ int RandomInt(int low, int high)
 {
     // Reseeded from the clock on every call; the bounded draw keeps the result
     // uniform over the inclusive range.
-    QRandomGenerator gen(quint32(QDateTime::currentMSecsSinceEpoch()) ^ quint32(quintptr(&gen)));
+    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    QRandomGenerator gen(quint32(now) ^ quint32(quint64(now) >> 32));
     if (high < low)
         return low;
     return low + int(gen.bounded(quint32(qint64(high) - low + 1)));

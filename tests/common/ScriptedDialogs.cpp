@@ -28,14 +28,7 @@ static ScriptedDialogs::Step step(ScriptedDialogs::Kind kind, const QString& tex
                                   ScriptedDialogs::Match match = ScriptedDialogs::Match::Exact, bool ok = true,
                                   const QString& answer = QString(), std::function<void()> action = {})
 {
-    ScriptedDialogs::Step s;
-    s.kind = kind;
-    s.text = text;
-    s.match = match;
-    s.ok = ok;
-    s.answer = answer;
-    s.action = std::move(action);
-    return s;
+    return ScriptedDialogs::Step(kind, text, match, ok, answer, std::move(action));
 }
 
 ScriptedDialogs& ScriptedDialogs::add(Step step)

@@ -17,10 +17,15 @@ public:
     enum class Match { Exact, Contains };
 
     struct Step {
+        Step(Kind k, QString t, Match m = Match::Exact, bool answerOk = true, QString answerText = QString(),
+             std::function<void()> run = {})
+            : kind(k), text(std::move(t)), match(m), ok(answerOk), answer(std::move(answerText)), action(std::move(run))
+        {
+        }
         Kind kind;
         QString text;        // the prompt (or title for file dialogs) expected
-        Match match = Match::Exact;
-        bool ok = true;      // answer of a question or the format dialog
+        Match match;
+        bool ok;             // answer of a question or the format dialog
         QString answer;      // answer of a text prompt or a file dialog
         std::function<void()> action;  // run when the prompt comes, before answering
     };

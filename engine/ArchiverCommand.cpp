@@ -1,0 +1,31 @@
+#include "engine/ArchiverCommand.h"
+
+#include "support/Strings.h"
+
+namespace kelbrin {
+
+QString ArchiverMethodText(const BackupList& list)
+{
+    QString text;
+    if (list.Method == 0)
+        text = QStringLiteral("a");
+    else if (list.Method == 1)
+        text = QStringLiteral("u");
+    if (list.IncludeSubdirs == -1)
+        text += QStringLiteral(" -a2r2x1");
+    else if (list.IncludeSubdirs == 0)
+        text += QStringLiteral(" -a1x1");
+    return text;
+}
+
+QString ArchiverCommandLine(const BackupList& list)
+{
+    // The archive and the targets go over exactly as stored: the editors have
+    // already quoted what needs quoting, and a split run has put its own
+    // temporary archive into ArchivePath.
+    const QString base = QuoteIfBlank(AddBackslash(Unquote(FieldText(list.BaseDir))));
+    return ArchiverMethodText(list) + QLatin1Char(' ') + FieldText(list.ArchivePath) + QLatin1Char(' ') + base +
+           QLatin1Char(' ') + FieldText(list.TargetFiles);
+}
+
+}  // namespace kelbrin

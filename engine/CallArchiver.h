@@ -1,0 +1,14 @@
+// Hands one command line to the archiver module and waits for it.
+#pragma once
+
+#include <QString>
+
+namespace kelbrin {
+
+struct AppState;
+
+// True exactly when the archiver returned 0. Shows nothing; while it works,
+// the active window shows the member being packed and the progress.
+bool CallArchiver(AppState& state, const QString& command);
+
+}  // namespace kelbrin

@@ -1,0 +1,51 @@
+// The main window's File menu and its Delete, Up and Down buttons, as logic
+// the window only has to call. Every question goes through state.dialogs and
+// every relisting through the window interface below.
+#pragma once
+
+#include <QString>
+
+namespace kelbrin {
+
+struct AppState;
+
+// What the operations ask of the main window.
+class DataFileWindow {
+public:
+    virtual ~DataFileWindow() = default;
+    // Lists the working copy again (and refreshes the title).
+    virtual void ShowList() = 0;
+    virtual void SetSaveEnabled(bool enabled) = 0;
+};
+
+// For callers without a window.
+class NoDataFileWindow : public DataFileWindow {
+public:
+    void ShowList() override { ++relists; }
+    void SetSaveEnabled(bool enabled) override { saveEnabled = enabled; }
+    int relists = 0;
+    bool saveEnabled = true;
+};
+
+// Copies the data file to a fresh working copy when it exists; otherwise the
+// data file becomes unnamed.
+bool OpenWorkingCopy(AppState& state);
+
+// The question about unsaved changes and the save; false when nothing was saved.
+bool SaveData(AppState& state, DataFileWindow& window);
+void FileNew(AppState& state, DataFileWindow& window);
+void FileOpen(AppState& state, DataFileWindow& window);
+bool FileSave(AppState& state, DataFileWindow& window);
+bool FileSaveAs(AppState& state, DataFileWindow& window);
+// Offers to save, remembers the data file and deletes the working copy; the
+// caller then closes every window. False when a save the user asked for
+// failed: the program then stays, with the working copy, so nothing is lost.
+bool ExitProgram(AppState& state, DataFileWindow& window);
+
+// Deletes list CurrentListNo after asking; selectedLine is the line as the
+// list of lists shows it. The caller relists.
+bool DeleteList(AppState& state, const QString& selectedLine);
+// Swaps list CurrentListNo with its neighbour: "U" up, "D" down (either case).
+bool ChOrder(AppState& state, DataFileWindow& window, const QString& direction);
+
+}  // namespace kelbrin

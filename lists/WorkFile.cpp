@@ -1,0 +1,91 @@
+#include "lists/WorkFile.h"
+
+#include "platform/FileApi.h"
+#include "platform/HostPath.h"
+#include "startup/AppState.h"
+#include "support/Dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kelbrin {
+
+namespace {
+void report(AppState& state, const QString& text)
+{
+    if (state.dialogs)
+        state.dialogs->ShowMessage(text);
+}
+
+bool toHost(AppState& state, const QString& path, QString* host, const QString& what)
+{
+    const platform::HostPath h = platform::ToHostPath(path);
+    if (!h.ok) {
+        report(state, QStringLiteral("ファイル ") + path + what + QLatin1Char('\n') + h.error);
+        return false;
+    }
+    *host = h.path;
+    return true;
+}
+
+const QString kCannotRead = QStringLiteral(" を読み込めません");
+const QString kCannotWrite = QStringLiteral(" に書き込めません");
+const QString kCannotDelete = QStringLiteral(" を削除できません");
+}  // namespace
+
+bool ReadWholeFile(AppState& state, const QString& path, QByteArray* data, bool absentIsEmpty)
+{
+    data->clear();
+    QString host;
+    if (!toHost(state, path, &host, kCannotRead))
+        return false;
+    QFile f(host);
+    if (absentIsEmpty && !QFileInfo::exists(host))
+        return true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        report(state, QStringLiteral("ファイル ") + path + kCannotRead + QLatin1Char('\n') + f.errorString());
+        return false;
+    }
+    *data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        report(state, QStringLiteral("ファイル ") + path + kCannotRead + QLatin1Char('\n') + f.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceWholeFile(AppState& state, const QString& path, const QByteArray& data)
+{
+    QString host;
+    if (!toHost(state, path, &host, kCannotWrite))
+        return false;
+    QString error;
+    if (!platform::ReplaceFile(host, data, false, &error)) {
+        report(state, QStringLiteral("ファイル ") + path + kCannotWrite + QLatin1Char('\n') + error);
+        return false;
+    }
+    return true;
+}
+
+bool CopyWholeFile(AppState& state, const QString& from, const QString& to)
+{
+    QByteArray data;
+    return ReadWholeFile(state, from, &data, false) && ReplaceWholeFile(state, to, data);
+}
+
+bool DeleteIfExists(AppState& state, const QString& path)
+{
+    QString host;
+    if (!toHost(state, path, &host, kCannotDelete))
+        return false;
+    if (!QFileInfo::exists(host) && !QFileInfo(host).isSymLink())
+        return true;
+    QString error;
+    if (!platform::RemoveFile(host, &error)) {
+        report(state, QStringLiteral("ファイル ") + path + kCannotDelete + QLatin1Char('\n') + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kelbrin

@@ -1,0 +1,24 @@
+#include "startup/HeadlessDialogs.h"
+
+namespace kelbrin {
+
+void HeadlessDialogs::print(const QString& title, const QString& text)
+{
+    const QByteArray line = (title + QStringLiteral(": ") + text + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(line.constData(), 1, size_t(line.size()), out_);
+    std::fflush(out_);
+}
+
+QString HeadlessDialogs::AskText(const QString& prompt, const QString& title, const QString&)
+{
+    print(title, prompt);
+    return QString();
+}
+
+bool HeadlessDialogs::showBox(BoxKind, const QString& text, const QString& title)
+{
+    print(title, text);
+    return false;
+}
+
+}  // namespace kelbrin

@@ -1,0 +1,19 @@
+// The program's per-user settings: single text and number values under a key,
+// the hive named by a text ("Current_User"). Never shows anything: a failed
+// read gives the default (empty text, 0), a failed write false.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace kelbrin {
+
+// The predefined key for a hive text (compared in upper case), or -1.
+qint64 HiveHandle(const QString& hive);
+
+QString RegGetString(const QString& hive, const QString& key, const QString& name);
+bool RegSetString(const QString& hive, const QString& key, const QString& name, const QString& value);
+qint32 RegGetLong(const QString& hive, const QString& key, const QString& name);
+bool RegSetLong(const QString& hive, const QString& key, const QString& name, qint32 value);
+
+}  // namespace kelbrin

@@ -1,0 +1,102 @@
+#include "support/ActiveWindow.h"
+#include "tests/common/ScriptedDialogs.h"
+#include "ui/FormHelpers.h"
+#include "ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace kelbrin;
+using kelbrin::test::ScriptedDialogs;
+
+namespace {
+// Answers the next modal box with a key press once it is shown.
+void pressOnNextBox(int key)
+{
+    QTimer::singleShot(0, [key] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box)
+            QTest::keyClick(box, Qt::Key(key));
+    });
+}
+}  // namespace
+
+class TstDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void questionShowsArrowAndRestoresHourglass()
+    {
+        NoWindow window;
+        window.SetMousePointer(Pointer::Hourglass);
+        ScriptedDialogs d;
+        d.SetActiveWindow(&window);
+        d.question(QStringLiteral("続けますか"), true).info(QStringLiteral("完了"));
+        QVERIFY(d.AskOkCancel(QStringLiteral("続けますか")));
+        QCOMPARE(d.pointerDuringLastQuestion(), Pointer::Arrow);
+        QCOMPARE(window.MousePointer(), Pointer::Hourglass);
+        QCOMPARE(d.lastTitle(), QStringLiteral("Kelbrin"));
+        d.ShowInfo(QStringLiteral("完了"), QStringLiteral("題"));
+        QCOMPARE(d.lastTitle(), QStringLiteral("題"));
+        QCOMPARE(d.beeps(), 1);  // questions beep, information boxes do not
+        QVERIFY2(d.finished(), qPrintable(d.report()));
+    }
+
+    void folderChoiceKeepsARootsBackslash()
+    {
+        ScriptedDialogs d;
+        d.folder("A:\\").folder("C:\\DATA").folder(QString());
+        QCOMPARE(d.AskFolder("t"), QStringLiteral("A:\\"));
+        QCOMPARE(d.AskFolder("t"), QStringLiteral("C:\\DATA"));
+        QCOMPARE(d.AskFolder("t"), QString());
+        QVERIFY2(d.finished(), qPrintable(d.report()));
+    }
+
+    void qtQuestionAnswersByKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Enter takes the default OK") << int(Qt::Key_Return) << true;
+        QTest::newRow("Esc is Cancel") << int(Qt::Key_Escape) << false;
+    }
+    void qtQuestionAnswersByKey()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, ok);
+        QtDialogs d;
+        pressOnNextBox(key);
+        QCOMPARE(d.AskOkCancel(QStringLiteral("よろしいですか")), ok);
+    }
+
+    void centring()
+    {
+        // Centred within the upper nine tenths of the screen.
+        QCOMPARE(CenteredPosition(9000, 12000, 3000, 4000), QPoint(4000, 2550));
+        QCOMPARE(CenteredPosition(9010, 12001, 3001, 4001), QPoint(4000, 2554));  // halvings drop remainders
+    }
+
+    void loadedFormsIgnoreCaseAndVisibility()
+    {
+        QWidget hidden;
+        hidden.setObjectName("frmWizSet2D");
+        QVERIFY(IsFormLoaded("frmWizset2D"));
+        QVERIFY(!IsFormLoaded("frmWizset2F"));
+        {
+            QWidget gone;
+            gone.setObjectName("frmWizSet2F");
+            QVERIFY(IsFormLoaded("frmWizset2F"));
+        }
+        QVERIFY(!IsFormLoaded("frmWizset2F"));
+    }
+
+    void qtFilterTranslation()
+    {
+        QCOMPARE(QtDialogs::qtFilter(QStringLiteral("分割ﾌｧｲﾙ1(*.001)|*.001")),
+                 QStringLiteral("分割ﾌｧｲﾙ1(*.001) (*.001)"));
+        QCOMPARE(QtDialogs::qtFilter("Docs|*.doc;*.txt|All|*.*"), QStringLiteral("Docs (*.doc *.txt);;All (*)"));
+    }
+};
+
+QTEST_MAIN(TstDialogs)
+#include "tst_dialogs.moc"
