@@ -35,25 +35,29 @@ fi
 size=$(stat -c %s "$tmp/corpus")
 echo "corpus: $size bytes"
 
-timed() {  # prints "seconds peakKiB" of a command whose stdout goes to $1
+# CPU seconds (user + system) and peak KiB of a command with stdout to $1:
+# the machine is shared, so CPU time is the steadier measure.
+timed() {
     local out=$1; shift
-    /usr/bin/time -f "%e %M" -o "$tmp/time" "$@" > "$out"
-    cat "$tmp/time"
+    /usr/bin/time -f "%U %S %M" -o "$tmp/time" "$@" > "$out"
+    awk '{ printf "%.2f %s\n", $1 + $2, $3 }' "$tmp/time"
 }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+mbs() { awk -v b="$size" -v s="$1" 'BEGIN { printf "%.1f", (s > 0) ? b / s / 1e6 : 0 }'; }
+row() { printf "%-8s %12s %8s %8s %8s %8s %10s\n" "$@"; }
+
 read -r gz_s gz_kib < <(timed "$tmp/corpus.gz" gzip -6 -c "$tmp/corpus")
 gz_size=$(stat -c %s "$tmp/corpus.gz")
 read -r gzd_s gzd_kib < <(timed /dev/null gzip -dc "$tmp/corpus.gz")
-mbs() { awk -v b="$size" -v s="$1" 'BEGIN { printf "%.1f", (s > 0) ? b / s / 1e6 : 0 }'; }
-printf "%-8s %12s %8s %8s %8s %8s %10s\n" what bytes ratio/gz s MB/s t/gz peakKiB
-printf "%-8s %12s %8s %8s %8s %8s %10s\n" gzip-6 "$gz_size" 1.000 "$gz_s" "$(mbs "$gz_s")" 1.00 "$gz_kib"
-printf "%-8s %12s %8s %8s %8s %8s %10s\n" gzip-dc - - "$gzd_s" "$(mbs "$gzd_s")" 1.00 "$gzd_kib"
+row what bytes size/gz cpu-s MB/s time/gz peakKiB
+row gzip-6 "$gz_size" 1.000 "$gz_s" "$(mbs "$gz_s")" 1.00 "$gz_kib"
+row gzip-dc - - "$gzd_s" "$(mbs "$gzd_s")" 1.00 "$gzd_kib"
 for m in lh5 lh6 lh7; do
-    read -r _ packed secs _ kib crc < <("$bin" enc $m "$tmp/corpus" "$tmp/corpus.$m")
-    printf "%-8s %12s %8s %8s %8s %8s %10s\n" "enc $m" "$packed" \
-        "$(awk -v a="$packed" -v b="$gz_size" 'BEGIN{printf "%.3f", a/b}')" "$secs" "$(mbs "$secs")" \
-        "$(awk -v a="$secs" -v b="$gz_s" 'BEGIN{printf "%.2f", a/b}')" "$kib"
-    read -r _ _ dsecs _ dkib dcrc < <("$bin" dec $m "$tmp/corpus.$m" "$size")
+    read -r s kib < <(timed "$tmp/enc.out" "$bin" enc $m "$tmp/corpus" "$tmp/corpus.$m")
+    read -r _ packed _ _ _ crc < "$tmp/enc.out"
+    row "enc $m" "$packed" "$(ratio "$packed" "$gz_size")" "$s" "$(mbs "$s")" "$(ratio "$s" "$gz_s")" "$kib"
+    read -r s kib < <(timed "$tmp/dec.out" "$bin" dec $m "$tmp/corpus.$m" "$size")
+    read -r _ _ _ _ _ dcrc < "$tmp/dec.out"
     [ "$dcrc" = "$crc" ] || { echo "CRC mismatch for $m" >&2; exit 1; }
-    printf "%-8s %12s %8s %8s %8s %8s %10s\n" "dec $m" - - "$dsecs" "$(mbs "$dsecs")" \
-        "$(awk -v a="$dsecs" -v b="$gzd_s" 'BEGIN{printf "%.2f", a/b}')" "$dkib"
+    row "dec $m" - - "$s" "$(mbs "$s")" "$(ratio "$s" "$gzd_s")" "$kib"
 done

@@ -130,6 +130,8 @@ void BlockCoder::emitBlock(size_t count) {
     out_.put(static_cast<uint32_t>(count), 16);
     writeTables(block_);
     writeTokens(count);
+    std::memcpy(lastLit_, block_.c, sizeof lastLit_);
+    ++blocksWritten_;
 }
 
 void BlockCoder::writePtTable(const uint8_t* lens, int n, int countBits, int special) {

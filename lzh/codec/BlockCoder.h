@@ -36,10 +36,17 @@ public:
     // Writes out everything collected so far as the final block(s).
     void finish();
 
+    // The code lengths of the last block written (0 for unused symbols and
+    // in one-symbol tables), for the parser's price estimates.
+    unsigned blocksWritten() const { return blocksWritten_; }
+    const uint8_t* cLengths() const { return cLen_; }
+    const uint8_t* pLengths() const { return pLen_; }
+    const uint32_t* lastLiteralFrequencies() const { return lastLit_; }
+
 private:
     // Tokens are judged in segments of this many: a block either takes the
     // whole next segment or ends before it.
-    static constexpr size_t kSegment = 4096;
+    static constexpr size_t kSegment = 1024;
 
     struct Histogram {
         uint32_t c[kNC];
@@ -60,6 +67,8 @@ private:
     uint32_t segC_[kNC] = {}, segP_[kMaxNP] = {};
     Histogram block_ = {};
     double blockCost_ = 0;
+    unsigned blocksWritten_ = 0;
+    uint32_t lastLit_[256] = {};
 
     LengthBuilder builder_;
     uint8_t cLen_[kNC] = {}, pLen_[kMaxNP] = {}, tLen_[kNT] = {};

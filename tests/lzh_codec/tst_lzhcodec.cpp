@@ -132,7 +132,9 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const CodecMethod m = kMethods[i];
             const size_t w = size_t{1} << DictionaryBits(m);
-            const Bytes block = Random(w, 40 + i);
+            // The encoder reaches window - 1 bytes back (the decoder one more,
+            // see handMadeStreams).
+            const Bytes block = Random(w - 1, 40 + i);
             auto row = [&](const char* what, const Bytes& b, bool shrinks = true) {
                 QTest::newRow(qPrintable(QString("%1 %2").arg(kNames[i], what))) << m << qb(b) << shrinks;
             };
@@ -141,9 +143,9 @@ private slots:
             row("zeros 300K", Bytes(300000, 0));
             row("random 200K", Random(200000, 5), false);
             row("text 1M", Text(1 << 20, 6));
-            row("window-sized repeat", Concat({block, block, block}));
+            row("repeat at the farthest distance", Concat({block, block, block}));
             // A repeat just out of reach must still round-trip.
-            row("repeat past window", Concat({block, Bytes{1}, block}), false);
+            row("repeat just out of reach", Concat({block, Bytes{1, 2}, block}), false);
             row("8 KiB - 1", Text(8191, 8));
             row("8 KiB", Text(8192, 8));
             row("8 KiB + 1", Text(8193, 8));
@@ -368,15 +370,16 @@ private slots:
             QTest::newRow("symbol out of range") << qb(b) << 5 << QByteArray();
         }
         {
-            // A literal then a match reaching before the start of the window.
+            // A match from the farthest position -lh5- can name, p = 8191,
+            // which lies in the initial spaces.
             Bits b;
             b.put(1, 16);
             b.put(0, 5), b.put(0, 5);
             b.put(0, 9), b.put(256, 9);
-            b.put(0, 4), b.put(13, 4);  // only position code 13: p >= 4096
-            b.put(0x7FF, 12);
+            b.put(0, 4), b.put(13, 4);  // only position code 13: p = 4096 + 12 bits
+            b.put(0xFFF, 12);
             b.put(0, 32);
-            QTest::newRow("distance within the spaces (lh5)") << qb(b) << 3 << QByteArray("   ");
+            QTest::newRow("farthest distance") << qb(b) << 3 << QByteArray("   ");
         }
     }
     void handMadeStreams() {

@@ -35,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static const CodecMethod methods[] = {CodecMethod::Lh4, CodecMethod::Lh5, CodecMethod::Lh6, CodecMethod::Lh7};
     const CodecMethod m = methods[data[0] & 3];
-    // Up to 4 MiB of claimed output keeps each run quick while still letting
-    // matches run far past what the input could hold.
-    const unsigned long long original = (static_cast<unsigned long long>(data[0] >> 2) + 1) << 16;
+    // Up to 1 MiB of claimed output keeps each run quick while still letting
+    // matches run far past what the input could hold. The seeds (real
+    // streams of 64 KiB) start with the method number alone.
+    const unsigned long long original = (static_cast<unsigned long long>((data[0] >> 2) & 15) + 1) << 16;
     MemorySource src(data + 1, size - 1);
     CountingSink sink;
     DecodeResult r = Decode(m, src, size - 1, original, sink);
