@@ -288,6 +288,9 @@ void TestLzhArchive::damageIsReportedByMember_data()
     crc.crc = 0x1234;
     QTest::newRow("CRC mismatch at level 0") << MakeLevel0(crc) << "BAD.TXT: CRC が合いません";
     QTest::newRow("data cut off") << (MakeLevel0(ok) + MakeLevel0(crc)).chopped(2) << "BAD.TXT: データが途中で切れています";
+    QByteArray firstBroken = MakeLevel0(ok);
+    firstBroken[1] = char(firstBroken[1] ^ 1);
+    QTest::newRow("first header damaged") << firstBroken + MakeLevel0(crc) << "1 番目の書庫メンバー (位置 0): ヘッダーのチェックサム";
     QByteArray junk = MakeLevel0(ok) + "garbage where a header belongs";
     QTest::newRow("junk instead of a header") << junk << "2 番目の書庫メンバー";
     QTest::newRow("header cut off") << MakeLevel0(ok) + MakeLevel0(crc).left(15) << "ヘッダーが途中で切れています";
