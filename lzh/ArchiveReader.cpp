@@ -94,25 +94,11 @@ ArchiveReader::Next ArchiveReader::next(Member& m)
 
 bool ReadAllMembers(const QString& hostPath, QList<Member>& members, QString* error)
 {
-    ArchiveReader reader;
     members.clear();
-    if (!reader.open(hostPath)) {
-        if (error)
-            *error = reader.errorString();
-        return false;
-    }
-    Member m;
-    for (;;) {
-        const ArchiveReader::Next n = reader.next(m);
-        if (n == ArchiveReader::End)
-            return true;
-        if (n == ArchiveReader::Error) {
-            if (error)
-                *error = reader.errorString();
-            return false;
-        }
+    return ForEachMember(hostPath, error, [&](ArchiveReader&, const Member& m) {
         members.append(m);
-    }
+        return true;
+    });
 }
 
 }  // namespace kelbrin::lzh
