@@ -414,8 +414,12 @@ void TestLzhArchive::readsOldLevels()
     b.headerCrc = true;
     b.extraExt = QByteArray(1, '\x54') + Le32(1234567890);  // Unix time wins over the DOS stamp
     const QString path = home.root() + "/old.lzh";
+    Level0 larc;
+    larc.method = "-lz4-";  // LArc's stored method
+    larc.path = "LARC.TXT";
+    larc.data = "stored by LArc";
     // No end byte after the last member: accepted.
-    writeRaw(path, MakeLevel0(a) + MakeLevel0(dir) + MakeLevel1(b));
+    writeRaw(path, MakeLevel0(a) + MakeLevel0(dir) + MakeLevel0(larc) + MakeLevel1(b));
     const Report t = TestArchive(path, {}, {});
     QVERIFY2(t.ok, qPrintable(t.error));
     const QString out = home.root() + "/out";
@@ -424,6 +428,7 @@ void TestLzhArchive::readsOldLevels()
     QCOMPARE(ReadAll(out + "/DIR/A.TXT"), QByteArray("level zero"));
     QCOMPARE(QFileInfo(out + "/DIR/A.TXT").lastModified(), QDateTime(QDate(2019, 7, 14), QTime(13, 45, 20)));
     QVERIFY(QFileInfo(out + "/EMPTY").isDir());
+    QCOMPARE(ReadAll(out + "/LARC.TXT"), QByteArray("stored by LArc"));
     QCOMPARE(ReadAll(out + "/dir/b.txt"), QByteArray("level one"));
     QCOMPARE(QFileInfo(out + "/dir/b.txt").lastModified().toSecsSinceEpoch(), 1234567890LL);
 
