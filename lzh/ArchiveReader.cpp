@@ -30,7 +30,9 @@ bool ArchiveReader::findStart()
     }
     MemberHeader h;
     const ParseResult first = ParseHeader(head.data(), size_t(got), h);
-    if (first.status != ParseStatus::Error)
+    // Where the start looks like a header, a fault in it is damage to report,
+    // not a stub to skip: skipping would hide the damaged member.
+    if (first.status != ParseStatus::Error || (got >= 7 && LooksLikeMethod(head.data() + 2)))
         return true;
     for (long long p = 1; p + 22 <= got; ++p) {
         const unsigned char* q = head.data() + p;
@@ -92,25 +94,11 @@ ArchiveReader::Next ArchiveReader::next(Member& m)
 
 bool ReadAllMembers(const QString& hostPath, QList<Member>& members, QString* error)
 {
-    ArchiveReader reader;
     members.clear();
-    if (!reader.open(hostPath)) {
-        if (error)
-            *error = reader.errorString();
-        return false;
-    }
-    Member m;
-    for (;;) {
-        const ArchiveReader::Next n = reader.next(m);
-        if (n == ArchiveReader::End)
-            return true;
-        if (n == ArchiveReader::Error) {
-            if (error)
-                *error = reader.errorString();
-            return false;
-        }
+    return ForEachMember(hostPath, error, [&](ArchiveReader&, const Member& m) {
         members.append(m);
-    }
+        return true;
+    });
 }
 
 }  // namespace kelbrin::lzh

@@ -33,6 +33,27 @@ private:
     std::vector<unsigned char> buf_;
 };
 
+// Calls visit(reader, member) for every member until it returns false;
+// false with *error when the archive cannot be read to its end.
+template <typename Visit>
+bool ForEachMember(const QString& hostPath, QString* error, Visit visit)
+{
+    ArchiveReader reader;
+    bool ok = reader.open(hostPath);
+    Member m;
+    while (ok) {
+        const ArchiveReader::Next n = reader.next(m);
+        if (n == ArchiveReader::End)
+            return true;
+        ok = n == ArchiveReader::Ok;
+        if (ok && !visit(reader, m))
+            return false;
+    }
+    if (error)
+        *error = reader.errorString();
+    return false;
+}
+
 // Reads every member header; false with *error on damage.
 bool ReadAllMembers(const QString& hostPath, QList<Member>& members, QString* error);
 

@@ -3,6 +3,7 @@
 #include "lzh/Compressor.h"
 #include "lzh/MemberName.h"
 #include "lzh/ProgressMeter.h"
+#include "platform/DriveMap.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -104,6 +105,9 @@ bool WriteArchive(const QString& archiveHost, InFile* oldArchive, const QList<Pl
     Writer w;
     if (!w.open(archiveHost))
         return failWith(w.error);
+    // Workers open scratch files through the platform layer, which reads the
+    // drive map on first use; it is read here, before any worker starts.
+    platform::Drives();
     ProgressMeter meter(opt.progress, total);
     SpoolBudget budget;
     budget.scratchDir = HostTempDir();

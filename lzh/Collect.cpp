@@ -1,5 +1,6 @@
 #include "lzh/Collect.h"
 
+#include "lzh/ProgressMeter.h"
 #include "support/Wildcard.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@ struct Walk {
     QString excludeCanonical;
     Collected& out;
     QSet<QString>& seen;   // stored paths already collected
+    ProgressMeter& meter;  // a large tree takes a while to walk
     int files = 0;
 };
 
@@ -55,6 +57,8 @@ void addEntry(Walk& w, const QString& host, const QStringList& stored, const str
 
 void walk(Walk& w, const QString& dirHost, const QStringList& rel)
 {
+    if (!w.meter.report(rel.join(QLatin1Char('/')), 0))
+        return;
     const QStringList names =
         QDir(dirHost).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QStringList subdirs;
@@ -118,6 +122,7 @@ Collected CollectFiles(const QString& baseHost, const QStringList& targets, cons
 {
     Collected out;
     QSet<QString> seen;
+    ProgressMeter meter(opt.progress, 0);
     const QString exclude = excludeHost.isEmpty() ? QString() : QFileInfo(excludeHost).canonicalFilePath();
     if (!QFileInfo(baseHost).isDir()) {
         out.error = QStringLiteral("基準ディレクトリ %1 がありません").arg(baseHost);
@@ -146,9 +151,13 @@ Collected CollectFiles(const QString& baseHost, const QStringList& targets, cons
                 pattern = QStringLiteral("*.*");
             }
         }
-        Walk w{opt, pattern, exclude, out, seen};
+        Walk w{opt, pattern, exclude, out, seen, meter};
         if (found)
             walk(w, dir, rel);
+        if (meter.cancelled()) {
+            out.error = QStringLiteral("中止しました");
+            return out;
+        }
         if (w.files == 0) {
             out.error = QStringLiteral("対象 %1 に合うファイルがありません").arg(target);
             return out;

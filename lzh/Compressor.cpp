@@ -19,7 +19,7 @@ int UsableCores(int max)
 }
 
 Compressor::Compressor(std::vector<const SourceEntry*> files, WriteMethod method, int threads, SpoolBudget& budget)
-    : method_(method), budget_(budget), ahead_(size_t(qMax(2, threads * 3)))
+    : method_(method), budget_(budget), ahead_(size_t(qMax(16, threads * 8)))
 {
     jobs_.resize(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
@@ -55,8 +55,10 @@ void Compressor::workerLoop()
             return;
         Job& job = jobs_[nextFree_++];
         job.state = State::Running;
+        bytesAhead_ += job.src->size;
         lock.unlock();
         run(job, [this] { return !cancel_.load(); });
+        finishSpool(job);
         lock.lock();
         job.state = State::Done;
         changed_.notify_all();
@@ -65,20 +67,33 @@ void Compressor::workerLoop()
     }
 }
 
+bool Compressor::runNextInline(std::unique_lock<std::mutex>& lock, const std::function<bool()>& tick)
+{
+    if (nextFree_ >= jobs_.size() || !claimable(nextFree_))
+        return false;
+    Job& job = jobs_[nextFree_++];
+    job.state = State::Running;
+    bytesAhead_ += job.src->size;
+    lock.unlock();
+    run(job, tick);
+    finishSpool(job);
+    lock.lock();
+    job.state = State::Done;
+    changed_.notify_all();
+    return true;
+}
+
 CompressedFile* Compressor::take(size_t k, const std::function<bool()>& tick)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     Job& job = jobs_[k];
-    if (job.state == State::Pending && nextFree_ == k) {
-        ++nextFree_;
-        job.state = State::Running;
-        lock.unlock();
-        run(job, tick);
-        lock.lock();
-        job.state = State::Done;
-        changed_.notify_all();
-    }
+    // While file k is not done the writer compresses the next free file
+    // itself rather than sit idle; it waits only when nothing is left to take.
     while (job.state != State::Done) {
+        if (cancel_)
+            return nullptr;
+        if (runNextInline(lock, tick))
+            continue;
         changed_.wait_for(lock, std::chrono::milliseconds(100));
         if (job.state == State::Done)
             break;
@@ -97,8 +112,17 @@ void Compressor::release(size_t k)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_[k].out.spool->reset();
+    bytesAhead_ -= jobs_[k].src->size;
     next_ = k + 1;
     changed_.notify_all();
+}
+
+void Compressor::finishSpool(Job& job)
+{
+    if (!job.out.spool->finish() && job.out.ok) {
+        job.out.ok = false;
+        job.out.error = job.out.spool->errorString();
+    }
 }
 
 void Compressor::run(Job& job, const std::function<bool()>& tick)

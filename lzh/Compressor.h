@@ -53,7 +53,15 @@ private:
 
     void workerLoop();
     void run(Job& job, const std::function<bool()>& tick);
-    bool claimable(size_t j) const { return j < next_ + ahead_; }
+    void finishSpool(Job& job);
+    bool runNextInline(std::unique_lock<std::mutex>& lock, const std::function<bool()>& tick);
+    // Workers stay within a number of files and of bytes ahead of the writer,
+    // which bounds the scratch space the waiting spools may take.
+    bool claimable(size_t j) const
+    {
+        return j == next_ || (j < next_ + ahead_ && bytesAhead_ < kBytesAhead);
+    }
+    static constexpr long long kBytesAhead = 128ll << 20;
 
     std::vector<Job> jobs_;
     WriteMethod method_;
@@ -61,6 +69,7 @@ private:
     size_t ahead_;
     size_t next_ = 0;          // first file the writer has not released
     size_t nextFree_ = 0;      // first file no one has claimed
+    long long bytesAhead_ = 0; // sizes of the files claimed and not yet released
     std::atomic<bool> cancel_{false};
     std::atomic<unsigned long long> consumed_{0};
     std::mutex mutex_;
@@ -69,7 +78,8 @@ private:
     bool stop_ = false;
 };
 
-// One thread per core this process may run on, at most max.
-int UsableCores(int max = 8);
+// One thread per core this process may run on, at most max: each encoder
+// takes a few MiB, and four keep the whole archiver under 32 MiB.
+int UsableCores(int max = 4);
 
 }  // namespace kelbrin::lzh

@@ -145,6 +145,8 @@ bool writeFile(Extraction& x, ArchiveReader& reader, const Member& m, const QStr
 
 bool extractOne(Extraction& x, ArchiveReader& reader, const Member& m)
 {
+    if (!x.meter.report(m.path, x.done))
+        return false;
     bool changed = false;
     QStringList comps = SafeComponents(m.stored, &changed);
     if (changed)

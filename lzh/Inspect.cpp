@@ -41,27 +41,13 @@ QString listLine(const Member& m, bool verbose)
     return line + listName(m);
 }
 
-// Opens the archive and walks the members that match the patterns.
+// Walks the members that match the patterns.
 template <typename Visit>
 bool eachMember(const QString& archive, const QStringList& patterns, Report& r, Visit visit)
 {
-    ArchiveReader reader;
-    if (!reader.open(archive)) {
-        r.error = reader.errorString();
-        return false;
-    }
-    Member m;
-    for (;;) {
-        const ArchiveReader::Next n = reader.next(m);
-        if (n == ArchiveReader::End)
-            return true;
-        if (n == ArchiveReader::Error) {
-            r.error = reader.errorString();
-            return false;
-        }
-        if (MatchesAny(patterns, m.stored) && !visit(reader, m))
-            return false;
-    }
+    return ForEachMember(archive, &r.error, [&](ArchiveReader& reader, const Member& m) {
+        return !MatchesAny(patterns, m.stored) || visit(reader, m);
+    });
 }
 
 }  // namespace
@@ -101,6 +87,10 @@ Report TestArchive(const QString& archive, const QStringList& patterns, const Ar
     long long done = 0;
     QStringList failures;
     const bool walked = eachMember(archive, patterns, r, [&](ArchiveReader& reader, const Member& m) {
+        if (!meter.report(m.path, done)) {
+            r.error = QStringLiteral("中止しました");
+            return false;
+        }
         RangeSource src(reader.file(), m.dataOffset, m.packedSize());
         NullSink sink;
         const DataCheck c = DecodeData(m.header.method, src, m.header.packedSize, m.header.originalSize,

@@ -52,7 +52,7 @@ private:
 // Collects writes into large blocks before handing them to the OutFile.
 class BufferedOut : public ByteSink {
 public:
-    explicit BufferedOut(platform::OutFile& out, size_t bufferSize = 1 << 20) : out_(out) { buf_.reserve(bufferSize); }
+    explicit BufferedOut(platform::OutFile& out, size_t bufferSize = 256 << 10) : out_(out) { buf_.reserve(bufferSize); }
     bool write(const unsigned char* data, size_t n) override;
     bool flush();
     unsigned long long written() const { return written_; }

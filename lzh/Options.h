@@ -19,7 +19,7 @@ struct ArchiveOptions {
     bool storePaths = true;    // -x1 paths relative to the base directory; -x0 names only
     int hidden = 1;            // -a0 skip dot files; -a1 include; -a2 also directory entries
     WriteMethod method = WriteMethod::Lh5;
-    int threads = 0;           // compression threads; 0 = one per core (at most 8)
+    int threads = 0;           // compression threads; 0 = one per core (at most 4)
     Progress progress;
 };
 

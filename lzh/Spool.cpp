@@ -10,6 +10,7 @@ namespace kelbrin::lzh {
 
 namespace {
 constexpr size_t kChunk = 256 * 1024;
+constexpr size_t kFirstChunk = 8 * 1024;  // most members are small: grow from here
 }
 
 Spool::~Spool() { reset(); }
@@ -28,34 +29,35 @@ void Spool::reset()
     error_.clear();
 }
 
-bool Spool::reserveChunk()
+bool Spool::reserveChunk(size_t bytes)
 {
-    if (held_ + (long long)kChunk > budget_.perSpool)
+    if (held_ + (long long)bytes > budget_.perSpool)
         return false;
-    if (budget_.inUse.fetch_add((long long)kChunk) + (long long)kChunk > budget_.limit) {
-        budget_.inUse -= (long long)kChunk;
+    if (budget_.inUse.fetch_add((long long)bytes) + (long long)bytes > budget_.limit) {
+        budget_.inUse -= (long long)bytes;
         return false;
     }
-    held_ += (long long)kChunk;
+    held_ += (long long)bytes;
     return true;
 }
 
 bool Spool::write(const unsigned char* data, size_t n)
 {
     while (n > 0) {
-        if (chunks_.empty() || chunks_.back()->size() == kChunk) {
+        if (chunks_.empty() || chunks_.back()->size() == chunks_.back()->capacity()) {
+            const size_t next = chunks_.empty() ? kFirstChunk : std::min(kChunk, chunks_.back()->capacity() * 2);
             if (spilled_) {
                 if (!flushTail())
                     return false;
-            } else if (reserveChunk()) {
+            } else if (reserveChunk(next)) {
                 chunks_.push_back(std::make_unique<std::vector<unsigned char>>());
-                chunks_.back()->reserve(kChunk);
+                chunks_.back()->reserve(next);
             } else if (!spill()) {
                 return false;
             }
         }
         std::vector<unsigned char>& c = *chunks_.back();
-        const size_t take = std::min(n, kChunk - c.size());
+        const size_t take = std::min(n, c.capacity() - c.size());
         c.insert(c.end(), data, data + take);
         data += take;
         n -= take;
@@ -100,6 +102,15 @@ bool Spool::flushTail()
     return true;
 }
 
+bool Spool::finish()
+{
+    if (!spilled_ || chunks_.empty())
+        return true;
+    const bool ok = flushTail() && (file_.close() || (error_ = file_.errorString(), false));
+    chunks_.clear();
+    return ok;
+}
+
 bool Spool::copyTo(ByteSink& out)
 {
     if (!spilled_) {
@@ -108,17 +119,14 @@ bool Spool::copyTo(ByteSink& out)
                 return false;
         return true;
     }
-    if (!flushTail() || !file_.close()) {
-        error_ = file_.errorString();
+    if (!finish())
         return false;
-    }
     InFile in;
     if (!in.open(filePath_)) {
         error_ = in.errorString();
         return false;
     }
-    std::vector<unsigned char>& buf = *chunks_.back();
-    buf.resize(kChunk);
+    std::vector<unsigned char> buf(kChunk);
     long long pos = 0;
     for (;;) {
         const long long n = in.readAt(pos, buf.data(), buf.size());
@@ -132,7 +140,6 @@ bool Spool::copyTo(ByteSink& out)
             return false;
         pos += n;
     }
-    buf.clear();
     return (unsigned long long)pos == size_ || (error_ = QStringLiteral("一時ファイル %1 が短くなりました").arg(filePath_), false);
 }
 

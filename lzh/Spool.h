@@ -15,8 +15,8 @@ namespace kelbrin::lzh {
 
 struct SpoolBudget {
     std::atomic<long long> inUse{0};
-    long long limit = 8ll << 20;
-    long long perSpool = 2ll << 20;
+    long long limit = 4ll << 20;
+    long long perSpool = 1ll << 20;
     QString scratchDir;   // host directory for spilled spools
 };
 
@@ -29,13 +29,15 @@ public:
 
     bool write(const unsigned char* data, size_t n) override;
     void reset();
+    // Writing is over: a spilled spool hands its write buffer back.
+    bool finish();
     unsigned long long size() const { return size_; }
     // Appends everything written so far to out.
     bool copyTo(ByteSink& out);
     QString errorString() const { return error_; }
 
 private:
-    bool reserveChunk();
+    bool reserveChunk(size_t bytes);
     bool spill();
     bool flushTail();
 

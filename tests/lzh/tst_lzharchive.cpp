@@ -288,6 +288,9 @@ void TestLzhArchive::damageIsReportedByMember_data()
     crc.crc = 0x1234;
     QTest::newRow("CRC mismatch at level 0") << MakeLevel0(crc) << "BAD.TXT: CRC が合いません";
     QTest::newRow("data cut off") << (MakeLevel0(ok) + MakeLevel0(crc)).chopped(2) << "BAD.TXT: データが途中で切れています";
+    QByteArray firstBroken = MakeLevel0(ok);
+    firstBroken[1] = char(firstBroken[1] ^ 1);
+    QTest::newRow("first header damaged") << firstBroken + MakeLevel0(crc) << "1 番目の書庫メンバー (位置 0): ヘッダーのチェックサム";
     QByteArray junk = MakeLevel0(ok) + "garbage where a header belongs";
     QTest::newRow("junk instead of a header") << junk << "2 番目の書庫メンバー";
     QTest::newRow("header cut off") << MakeLevel0(ok) + MakeLevel0(crc).left(15) << "ヘッダーが途中で切れています";
@@ -411,8 +414,12 @@ void TestLzhArchive::readsOldLevels()
     b.headerCrc = true;
     b.extraExt = QByteArray(1, '\x54') + Le32(1234567890);  // Unix time wins over the DOS stamp
     const QString path = home.root() + "/old.lzh";
+    Level0 larc;
+    larc.method = "-lz4-";  // LArc's stored method
+    larc.path = "LARC.TXT";
+    larc.data = "stored by LArc";
     // No end byte after the last member: accepted.
-    writeRaw(path, MakeLevel0(a) + MakeLevel0(dir) + MakeLevel1(b));
+    writeRaw(path, MakeLevel0(a) + MakeLevel0(dir) + MakeLevel0(larc) + MakeLevel1(b));
     const Report t = TestArchive(path, {}, {});
     QVERIFY2(t.ok, qPrintable(t.error));
     const QString out = home.root() + "/out";
@@ -421,8 +428,15 @@ void TestLzhArchive::readsOldLevels()
     QCOMPARE(ReadAll(out + "/DIR/A.TXT"), QByteArray("level zero"));
     QCOMPARE(QFileInfo(out + "/DIR/A.TXT").lastModified(), QDateTime(QDate(2019, 7, 14), QTime(13, 45, 20)));
     QVERIFY(QFileInfo(out + "/EMPTY").isDir());
+    QCOMPARE(ReadAll(out + "/LARC.TXT"), QByteArray("stored by LArc"));
     QCOMPARE(ReadAll(out + "/dir/b.txt"), QByteArray("level one"));
     QCOMPARE(QFileInfo(out + "/dir/b.txt").lastModified().toSecsSinceEpoch(), 1234567890LL);
+
+    // A self-extracting archive: a program stub in front of the first header.
+    const QString sfx = home.root() + "/old.exe";
+    writeRaw(sfx, "MZ" + Noise(3000, 5) + MakeLevel0(a) + QByteArray(1, '\0'));
+    const Report s = TestArchive(sfx, {}, {});
+    QVERIFY2(s.ok && s.members == 1, qPrintable(s.error));
 }
 
 void TestLzhArchive::extractWithoutPaths()

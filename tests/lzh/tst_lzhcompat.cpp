@@ -150,6 +150,15 @@ void TestLzhCompat::sevenZipAcceptsOurs()
     const Run t = run("7zz", {"t", archive});
     QVERIFY2(t.code == 0 && t.out.contains("Everything is Ok"), qPrintable(t.out));
     QVERIFY2(t.out.contains("Files: 8"), qPrintable(t.out));
+    const QString out = home.mkdir("7z");
+    const Run x = run("7zz", {"x", "-o" + out, archive});
+    QCOMPARE(x.code, 0);
+    // 7-Zip takes the CP932 bytes as they are, so compare the ASCII names.
+    const QMap<QString, QByteArray> want = files(home.root() + "/src"), got = files(out);
+    for (auto it = want.begin(); it != want.end(); ++it)
+        if (it.key().toLatin1() == it.key().toUtf8())
+            QVERIFY2(got.value(it.key()) == it.value(), qPrintable(it.key()));
+    run("rm", {"-rf", out});
 }
 
 void TestLzhCompat::bsdtarRestoresNamesAndBytes()
