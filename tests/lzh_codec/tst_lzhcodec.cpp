@@ -22,6 +22,7 @@ struct ChunkedSource : ByteSource {
     long long read(unsigned char* buf, size_t n) override {
         if (failAt >= 0 && static_cast<long long>(pos) >= failAt) return -1;
         size_t k = std::min<size_t>({n, data.size() - pos, 1 + rng() % 70000});
+        if (k == 0) return 0;
         std::memcpy(buf, data.data() + pos, k);
         pos += k;
         return static_cast<long long>(k);
@@ -90,7 +91,7 @@ DecodeResult Unpack(CodecMethod m, const Bytes& packed, unsigned long long origi
 
 // MSB-first bit packer for hand-made streams.
 struct Bits {
-    void put(unsigned v, int n) {
+    void put(unsigned long long v, int n) {
         for (int i = n - 1; i >= 0; --i) {
             if (used % 8 == 0) bytes.push_back(0);
             if ((v >> i) & 1) bytes.back() |= static_cast<unsigned char>(0x80 >> (used % 8));
