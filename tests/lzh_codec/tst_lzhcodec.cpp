@@ -371,6 +371,35 @@ private slots:
             QTest::newRow("symbol out of range") << qb(b) << 5 << QByteArray();
         }
         {
+            // The T table's zero-run field may claim zeros past its count:
+            // accepted, as some writers count them over the whole table.
+            Bits b;
+            b.put(2, 16);
+            b.put(3, 5);
+            b.put(1, 3), b.put(2, 3), b.put(2, 3), b.put(3, 2);
+            b.put(0, 9), b.put('B', 9);
+            b.put(0, 4), b.put(0, 4);
+            QTest::newRow("zero run past the T count") << qb(b) << 2 << QByteArray("BB");
+        }
+        {
+            // A P count above the 14 position codes of -lh5-, padded with
+            // zero lengths, is read; a used code beyond 13 is not.
+            for (int last : {0, 1}) {
+                Bits b;
+                b.put(2, 16);
+                b.put(0, 5), b.put(0, 5);
+                b.put(0, 9), b.put(256, 9);
+                // Lengths 1, 1 or 1, 2, ..., 2 at index 14: complete codes both.
+                b.put(15, 4);
+                b.put(1, 3), b.put(last ? 2 : 1, 3);
+                for (int k = 2; k < 14; ++k) b.put(0, 3);
+                b.put(last ? 2 : 0, 3);
+                b.put(0, 2);  // two matches with position code 0: distance 1
+                QTest::newRow(last ? "P code beyond the set" : "P count padded with zeros")
+                    << qb(b) << 6 << (last ? QByteArray() : QByteArray(6, ' '));
+            }
+        }
+        {
             // A match from the farthest position -lh5- can name, p = 8191,
             // which lies in the initial spaces.
             Bits b;
