@@ -182,11 +182,15 @@ private slots:
         QVERIFY(out == data);
     }
 
-    // Our own decoder could share a misreading with our encoder; an
-    // independent LHA reader must accept what we write.
-    void independentReaderAccepts() {
-        const QString lhasa = QStandardPaths::findExecutable("lhasa");
-        if (lhasa.isEmpty()) QSKIP("lhasa not installed");
+    // Our own decoder could share a misreading with our encoder; independent
+    // LHA readers must accept what we write.
+    void independentReadersAccept() {
+        QList<QStringList> readers;
+        for (const char* tool : {"lhasa", "7zz"}) {
+            const QString path = QStandardPaths::findExecutable(tool);
+            if (!path.isEmpty()) readers.append({path, "t"});
+        }
+        if (readers.isEmpty()) QSKIP("neither lhasa nor 7zz is installed");
         QTemporaryDir dir;
         const Bytes data = Concat({Text(300000, 1), Random(70000, 2), Bytes(100000, ' '), Text(90000, 3)});
         for (int i = 0; i < 4; ++i) {
@@ -209,10 +213,14 @@ private slots:
             f.write(reinterpret_cast<const char*>(packed.data()), qint64(packed.size()));
             f.write("", 1);
             f.close();
-            QProcess p;
-            p.start(lhasa, {"t", f.fileName()});
-            QVERIFY(p.waitForFinished(60000));
-            QVERIFY2(p.exitCode() == 0, p.readAll().constData());
+            for (const QStringList& reader : readers) {
+                QProcess p;
+                p.setProcessChannelMode(QProcess::MergedChannels);
+                p.start(reader[0], {reader[1], f.fileName()});
+                QVERIFY(p.waitForFinished(60000));
+                QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                         qPrintable(reader[0] + ": " + QString::fromLocal8Bit(p.readAll())));
+            }
         }
     }
 
