@@ -1,0 +1,116 @@
+#include "lzh/ArchiveReader.h"
+
+namespace kelbrin::lzh {
+
+namespace {
+// Self-extracting archives put a program in front of the first header.
+constexpr long long kStubScan = 64 * 1024;
+}
+
+bool ArchiveReader::open(const QString& hostPath)
+{
+    pos_ = 0;
+    index_ = 0;
+    if (!file_.open(hostPath)) {
+        error_ = file_.errorString();
+        return false;
+    }
+    return findStart();
+}
+
+bool ArchiveReader::findStart()
+{
+    if (file_.size() == 0)
+        return true;
+    std::vector<unsigned char> head(size_t(qMin(file_.size(), kStubScan)));
+    const long long got = file_.readAt(0, head.data(), head.size());
+    if (got < 0) {
+        error_ = file_.errorString();
+        return false;
+    }
+    MemberHeader h;
+    const ParseResult first = ParseHeader(head.data(), size_t(got), h);
+    if (first.status != ParseStatus::Error)
+        return true;
+    for (long long p = 1; p + 22 <= got; ++p) {
+        const unsigned char* q = head.data() + p;
+        if (q[2] != '-' || q[3] != 'l' || !LooksLikeMethod(q + 2))
+            continue;
+        const ParseResult r = ParseHeader(q, size_t(got - p), h);
+        if (r.status == ParseStatus::Ok || r.status == ParseStatus::NeedMore) {
+            pos_ = p;
+            return true;
+        }
+    }
+    error_ = QStringLiteral("書庫 %1 は LHA 書庫ではありません (%2)")
+                 .arg(file_.path(), QString::fromStdString(first.error));
+    return false;
+}
+
+ArchiveReader::Next ArchiveReader::fail(const QString& why)
+{
+    error_ = QStringLiteral("書庫 %1 の %2 番目の書庫メンバー (位置 %3): %4")
+                 .arg(file_.path()).arg(index_ + 1).arg(pos_).arg(why);
+    return Error;
+}
+
+ArchiveReader::Next ArchiveReader::next(Member& m)
+{
+    size_t want = 4096;
+    for (;;) {
+        const long long avail = file_.size() - pos_;
+        if (avail <= 0)
+            return End;  // no end mark: accepted, as many writers omit it
+        buf_.resize(size_t(qMin<long long>(avail, (long long)want)));
+        const long long got = file_.readAt(pos_, buf_.data(), buf_.size());
+        if (got < 0)
+            return fail(file_.errorString());
+        MemberHeader h;
+        const ParseResult r = ParseHeader(buf_.data(), size_t(got), h);
+        if (r.status == ParseStatus::End)
+            return End;
+        if (r.status == ParseStatus::Error)
+            return fail(QString::fromStdString(r.error));
+        if (r.status == ParseStatus::NeedMore) {
+            if ((long long)r.need > avail)
+                return fail(QStringLiteral("ヘッダーが途中で切れています"));
+            want = r.need;
+            continue;
+        }
+        m = MakeMember(h, pos_);
+        const long long end = m.dataOffset + m.packedSize();
+        if (m.packedSize() < 0 || end > file_.size() || end < m.dataOffset) {
+            error_ = QStringLiteral("書庫 %1 の書庫メンバー %2: データが途中で切れています")
+                         .arg(file_.path(), m.path);
+            return Error;
+        }
+        pos_ = end;
+        ++index_;
+        return Ok;
+    }
+}
+
+bool ReadAllMembers(const QString& hostPath, QList<Member>& members, QString* error)
+{
+    ArchiveReader reader;
+    members.clear();
+    if (!reader.open(hostPath)) {
+        if (error)
+            *error = reader.errorString();
+        return false;
+    }
+    Member m;
+    for (;;) {
+        const ArchiveReader::Next n = reader.next(m);
+        if (n == ArchiveReader::End)
+            return true;
+        if (n == ArchiveReader::Error) {
+            if (error)
+                *error = reader.errorString();
+            return false;
+        }
+        members.append(m);
+    }
+}
+
+}  // namespace kelbrin::lzh

@@ -1,0 +1,201 @@
+#include "lzh/ArchiveWriter.h"
+
+#include "lzh/Compressor.h"
+#include "lzh/MemberName.h"
+#include "lzh/ProgressMeter.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <sys/stat.h>
+
+namespace kelbrin::lzh {
+
+namespace {
+
+// 'M' is what Windows archivers write, and with the code page and UTF-16
+// names beside the CP932 ones Windows tools restore the names; Unix readers
+// take the permissions from ext 0x50 whatever the OS id says.
+constexpr uint8_t kOsId = 'M';
+
+struct Writer {
+    platform::OutFile out;
+    QString tempPath;
+    QString error;
+
+    bool open(const QString& archiveHost)
+    {
+        const QFileInfo fi(archiveHost);
+        if (!QFileInfo(fi.absolutePath()).isDir()) {
+            error = QStringLiteral("書庫のディレクトリ %1 がありません").arg(fi.absolutePath());
+            return false;
+        }
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const quint32 tag = QRandomGenerator::global()->generate();
+            tempPath = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                       QStringLiteral(".kelbrin-%1.tmp").arg(tag, 8, 16, QLatin1Char('0'));
+            if (out.open(tempPath, platform::OutFile::NewOnly))
+                return true;
+            if (QFileInfo::exists(tempPath))
+                continue;
+            break;
+        }
+        error = out.errorString();
+        tempPath.clear();
+        return false;
+    }
+
+    void discard()
+    {
+        out.close();
+        if (!tempPath.isEmpty())
+            platform::RemoveFile(tempPath);
+    }
+};
+
+bool writeBytes(BufferedOut& bo, const std::vector<unsigned char>& bytes)
+{
+    return bo.write(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+MemberHeader NewMemberHeader(const SourceEntry& e, WriteMethod used, unsigned long long packed, unsigned short crc)
+{
+    MemberHeader h;
+    h.level = 2;
+    h.method = e.isDir ? "-lhd-" : MethodId(used);
+    h.packedSize = e.isDir ? 0 : packed;
+    h.originalSize = e.isDir ? 0 : (unsigned long long)e.size;
+    h.stamp = uint32_t(qBound<long long>(0, e.mtime, 0xFFFFFFFFll));
+    h.crc = e.isDir ? 0 : crc;
+    h.osId = kOsId;
+    SetStoredName(h, e.stored, e.isDir);
+    h.hasUnixMode = true;
+    h.unixMode = uint16_t((e.mode & 07777) | (e.isDir ? S_IFDIR : S_IFREG));
+    if (e.isDir) {
+        h.hasDosAttr = true;
+        h.dosAttr = 0x10;
+    } else if (!(e.mode & S_IWUSR)) {
+        h.hasDosAttr = true;
+        h.dosAttr = 0x21;
+    }
+    return h;
+}
+
+bool WriteArchive(const QString& archiveHost, InFile* oldArchive, const QList<PlanItem>& plan,
+                  const ArchiveOptions& opt, QString* error)
+{
+    auto failWith = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    std::vector<const SourceEntry*> files;
+    long long total = 0;
+    for (const PlanItem& item : plan) {
+        if (item.old)
+            total += item.old->totalSize();
+        else if (!item.src->isDir) {
+            files.push_back(item.src);
+            total += item.src->size;
+        }
+    }
+    Writer w;
+    if (!w.open(archiveHost))
+        return failWith(w.error);
+    ProgressMeter meter(opt.progress, total);
+    SpoolBudget budget;
+    budget.scratchDir = HostTempDir();
+    const int threads = opt.threads > 0 ? opt.threads : UsableCores();
+    bool ok = true;
+    QString why;
+    {
+        BufferedOut bo(w.out);
+        Compressor compressor(files, opt.method, threads, budget);
+        long long copied = 0;
+        size_t k = 0;
+        QString current;
+        auto tick = [&] { return meter.report(current, copied + (long long)compressor.bytesRead()); };
+        for (const PlanItem& item : plan) {
+            // Asked before every member, so that a caller can stop even when
+            // the workers keep ahead and the writer never has to wait.
+            if (!tick()) {
+                why = QStringLiteral("中止しました");
+                ok = false;
+                break;
+            }
+            if (item.old) {
+                current = item.old->path;
+                RangeSource src(*oldArchive, item.old->headerOffset, item.old->totalSize());
+                std::vector<unsigned char> buf(256 * 1024);
+                for (long long n; ok && (n = src.read(buf.data(), buf.size())) != 0;) {
+                    if (n < 0) {
+                        why = oldArchive->errorString();
+                        ok = false;
+                    } else if (!bo.write(buf.data(), size_t(n))) {
+                        why = w.out.errorString();
+                        ok = false;
+                    } else {
+                        copied += n;
+                        ok = tick() || (why = QStringLiteral("中止しました"), false);
+                    }
+                }
+            } else if (item.src->isDir) {
+                current = JoinPath(item.src->stored);
+                const std::vector<unsigned char> header = BuildLevel2Header(NewMemberHeader(*item.src, WriteMethod::Lh0, 0, 0));
+                if (header.empty()) {
+                    why = QStringLiteral("名前が長すぎます: %1").arg(item.src->hostPath);
+                    ok = false;
+                } else if (!writeBytes(bo, header)) {
+                    why = w.out.errorString();
+                    ok = false;
+                }
+            } else {
+                current = JoinPath(item.src->stored);
+                CompressedFile* c = compressor.take(k, tick);
+                if (!c) {
+                    why = QStringLiteral("中止しました");
+                    ok = false;
+                } else if (!c->ok) {
+                    why = c->error;
+                    ok = false;
+                } else {
+                    const std::vector<unsigned char> header =
+                        BuildLevel2Header(NewMemberHeader(*item.src, c->used, c->result.packedSize, c->result.crc));
+                    if (header.empty()) {
+                        why = QStringLiteral("名前が長すぎます: %1").arg(item.src->hostPath);
+                        ok = false;
+                    } else if (!writeBytes(bo, header) || !c->spool->copyTo(bo)) {
+                        why = c->spool->errorString().isEmpty() ? w.out.errorString() : c->spool->errorString();
+                        ok = false;
+                    }
+                    compressor.release(k);
+                }
+                ++k;
+            }
+            if (!ok)
+                break;
+        }
+        if (ok) {
+            const unsigned char endMark = 0;
+            if (!bo.write(&endMark, 1) || !bo.flush() || !w.out.flush() || !w.out.close()) {
+                why = w.out.errorString();
+                ok = false;
+            }
+        }
+        if (!ok)
+            compressor.cancel();
+    }
+    if (ok)
+        meter.report(QString(), total, true);
+    if (ok && !platform::RenameFile(w.tempPath, archiveHost, &why))
+        ok = false;
+    if (!ok) {
+        w.discard();
+        return failWith(why);
+    }
+    return true;
+}
+
+}  // namespace kelbrin::lzh

@@ -1,0 +1,276 @@
+// x and e: restoring members below a target directory and never outside it.
+#include "lzh/ArchiveReader.h"
+#include "lzh/Collect.h"
+#include "lzh/MemberData.h"
+#include "lzh/MemberName.h"
+#include "lzh/Operations.h"
+#include "lzh/ProgressMeter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelbrin::lzh {
+
+namespace {
+
+QByteArray native(const QString& p) { return QFile::encodeName(p); }
+
+bool isLink(const QString& p)
+{
+    struct stat st;
+    return ::lstat(native(p).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Makes the directories of comps below dest, refusing to pass through a link
+// (an earlier member or a file already there could point anywhere).
+bool makeDirs(const QString& dest, const QStringList& comps, QString* why)
+{
+    QString p = dest;
+    for (const QString& c : comps) {
+        p += QLatin1Char('/') + c;
+        if (isLink(p)) {
+            *why = QStringLiteral("%1 はリンクなので、その先には書き出しません").arg(p);
+            return false;
+        }
+        if (QFileInfo(p).isDir())
+            continue;
+        if (QFileInfo::exists(p)) {
+            *why = QStringLiteral("%1 はディレクトリではありません").arg(p);
+            return false;
+        }
+        if (::mkdir(native(p).constData(), 0755) != 0 && errno != EEXIST) {
+            *why = QStringLiteral("ディレクトリ %1 を作れません: %2").arg(p, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    }
+    return true;
+}
+
+void setTimes(const QString& p, long long mtime, bool noFollow)
+{
+    struct timespec ts[2];
+    ts[0].tv_sec = mtime;
+    ts[0].tv_nsec = 0;
+    ts[1] = ts[0];
+    ::utimensat(AT_FDCWD, native(p).constData(), ts, noFollow ? AT_SYMLINK_NOFOLLOW : 0);
+}
+
+// A relative link whose target stays inside the extraction directory.
+bool linkStaysInside(const QStringList& linkComps, const QString& target)
+{
+    QString t = target;
+    t.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (t.isEmpty() || t.startsWith(QLatin1Char('/')) || (t.size() >= 2 && t[1] == QLatin1Char(':')))
+        return false;
+    int depth = int(linkComps.size()) - 1;  // directories above the link inside the target directory
+    for (const QString& c : t.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (c == QLatin1String("."))
+            continue;
+        depth += c == QLatin1String("..") ? -1 : 1;
+        if (depth < 0)
+            return false;
+    }
+    return true;
+}
+
+struct Extraction {
+    Extraction(const QString& d, bool paths, ProgressMeter& m) : dest(d), withPaths(paths), meter(m) {}
+    QString dest;
+    bool withPaths;
+    ProgressMeter& meter;
+    long long done = 0;
+    QStringList failures;
+    QStringList warnings;
+    QList<QPair<QString, const Member*>> dirs;   // times and modes set at the end
+    QList<Member> dirMembers;
+};
+
+bool writeFile(Extraction& x, ArchiveReader& reader, const Member& m, const QString& target, QString* why)
+{
+    const QFileInfo fi(target);
+    if (fi.isDir() && !isLink(target)) {
+        *why = QStringLiteral("%1 はディレクトリです").arg(target);
+        return false;
+    }
+    // Decoded to a temporary file first: a damaged member never replaces a good file.
+    const QString temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                         QStringLiteral(".kelbrin-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    platform::OutFile out;
+    if (!out.open(temp, platform::OutFile::NewOnly)) {
+        *why = out.errorString();
+        return false;
+    }
+    DataCheck c;
+    {
+        BufferedOut bo(out);
+        RangeSource src(reader.file(), m.dataOffset, m.packedSize());
+        c = DecodeData(m.header.method, src, m.header.packedSize, m.header.originalSize, m.header.crc, bo,
+                       [&](unsigned long long b) { return x.meter.report(m.path, x.done + (long long)b); });
+        if (c.ok && !bo.flush()) {
+            c.ok = false;
+            c.error = out.errorString();
+        } else if (!c.ok && src.failed()) {
+            c.error = reader.file().errorString();
+        } else if (!c.ok && !out.errorString().isEmpty()) {
+            c.error = out.errorString();
+        }
+    }
+    if (c.ok && !out.close()) {
+        c.ok = false;
+        c.error = out.errorString();
+    }
+    if (!c.ok) {
+        out.close();
+        platform::RemoveFile(temp);
+        *why = c.cancelled ? QStringLiteral("中止しました") : QStringLiteral("書庫メンバー %1: %2").arg(m.path, c.error);
+        return false;
+    }
+    const unsigned mode = m.hasPermissions ? m.permissions : 0644;
+    ::chmod(native(temp).constData(), mode);
+    setTimes(temp, m.mtime, false);
+    if (!platform::RenameFile(temp, target, why)) {
+        platform::RemoveFile(temp);
+        return false;
+    }
+    return true;
+}
+
+bool extractOne(Extraction& x, ArchiveReader& reader, const Member& m)
+{
+    bool changed = false;
+    QStringList comps = SafeComponents(m.stored, &changed);
+    if (changed)
+        x.warnings.append(QStringLiteral("書庫メンバー %1 の名前からドライブ名、先頭の区切り、「..」を取り除きました").arg(m.path));
+    if (!x.withPaths) {
+        if (m.isDir)
+            return true;
+        comps = comps.isEmpty() ? comps : QStringList{comps.last()};
+    }
+    if (comps.isEmpty()) {
+        if (!m.isDir)
+            x.failures.append(QStringLiteral("書庫メンバー %1: 名前がないので展開しません").arg(m.path));
+        return true;
+    }
+    const QString target = x.dest + QLatin1Char('/') + comps.join(QLatin1Char('/'));
+    QString why;
+    if (!makeDirs(x.dest, m.isDir ? comps : comps.mid(0, comps.size() - 1), &why)) {
+        x.failures.append(QStringLiteral("書庫メンバー %1: %2").arg(m.path, why));
+        return true;
+    }
+    if (m.isDir) {
+        x.dirMembers.append(m);
+        x.dirs.append({target, nullptr});
+        return true;
+    }
+    const MethodInfo method = ClassifyMethod(m.header.method);
+    if (m.isSymlink) {
+        if (!linkStaysInside(comps, m.linkTarget)) {
+            x.failures.append(QStringLiteral("書庫メンバー %1: リンク先 %2 が展開先の外を指すので作りません").arg(m.path, m.linkTarget));
+            return true;
+        }
+        if (isLink(target) || QFileInfo(target).isFile())
+            platform::RemoveFile(target);
+        QString t = m.linkTarget;
+        t.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (::symlink(native(t).constData(), native(target).constData()) != 0)
+            x.failures.append(QStringLiteral("書庫メンバー %1: リンクを作れません: %2").arg(m.path, QString::fromLocal8Bit(std::strerror(errno))));
+        else
+            setTimes(target, m.mtime, true);
+        return true;
+    }
+    if (method.kind == MethodKind::Unsupported) {
+        x.failures.append(QStringLiteral("書庫メンバー %1: 圧縮法 %2 には対応していません")
+                              .arg(m.path, QString::fromLatin1(m.header.method.c_str())));
+        return true;
+    }
+    const bool ok = writeFile(x, reader, m, target, &why);
+    x.done += m.originalSize();
+    if (!ok) {
+        if (x.meter.cancelled())
+            return false;
+        x.failures.append(why);
+    }
+    return true;
+}
+
+}  // namespace
+
+Report ExtractArchive(const QString& archive, const QString& destDir, const QStringList& patterns, bool withPaths,
+                      const ArchiveOptions& opt)
+{
+    Report r;
+    QList<Member> members;
+    if (!ReadAllMembers(archive, members, &r.error)) {
+        // What lies before the damage is still restored; the damage is reported.
+        r.warnings.append(r.error);
+    }
+    const QString firstError = r.error;
+    r.error.clear();
+    if (!QDir().mkpath(destDir)) {
+        r.error = QStringLiteral("展開先 %1 を作れません").arg(destDir);
+        return r;
+    }
+    long long total = 0;
+    for (const Member& m : members)
+        if (MatchesAny(patterns, m.stored))
+            total += m.originalSize();
+    ProgressMeter meter(opt.progress, total);
+    Extraction x(QFileInfo(destDir).absoluteFilePath(), withPaths, meter);
+    ArchiveReader reader;
+    if (!reader.open(archive)) {
+        r.error = reader.errorString();
+        return r;
+    }
+    bool cancelled = false;
+    for (const Member& m : members) {
+        if (!MatchesAny(patterns, m.stored))
+            continue;
+        if (!extractOne(x, reader, m)) {
+            cancelled = true;
+            break;
+        }
+        r.output.append(m.path);
+        ++r.members;
+    }
+    // Directory times last: writing into a directory changes its time.
+    for (int i = int(x.dirMembers.size()) - 1; i >= 0; --i) {
+        const Member& d = x.dirMembers[i];
+        const QString& p = x.dirs[i].first;
+        if (d.hasPermissions)
+            ::chmod(native(p).constData(), d.permissions | 0700);
+        setTimes(p, d.mtime, false);
+    }
+    meter.report(QString(), total, true);
+    r.warnings += x.warnings;
+    if (cancelled) {
+        r.error = QStringLiteral("中止しました");
+        return r;
+    }
+    if (!firstError.isEmpty()) {
+        r.error = firstError;
+        r.warnings += x.failures;
+        return r;
+    }
+    if (!x.failures.isEmpty()) {
+        r.error = x.failures.first() +
+                  (x.failures.size() > 1 ? QStringLiteral(" (ほか %1 件)").arg(x.failures.size() - 1) : QString());
+        r.warnings += x.failures.mid(1);
+        return r;
+    }
+    if (r.members == 0 && !patterns.isEmpty()) {
+        r.error = QStringLiteral("指定に合う書庫メンバーがありません");
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace kelbrin::lzh

@@ -1,0 +1,140 @@
+// l, v and t: the commands that only read an archive.
+#include "lzh/ArchiveReader.h"
+#include "lzh/Collect.h"
+#include "lzh/MemberData.h"
+#include "lzh/Operations.h"
+#include "lzh/ProgressMeter.h"
+
+#include <QDateTime>
+
+namespace kelbrin::lzh {
+
+namespace {
+
+QString ratio(const Member& m)
+{
+    if (m.originalSize() == 0)
+        return QStringLiteral("  0.0%");
+    return QStringLiteral("%1%").arg(100.0 * double(m.packedSize()) / double(m.originalSize()), 5, 'f', 1);
+}
+
+QString listName(const Member& m)
+{
+    if (m.isSymlink)
+        return m.path + QStringLiteral(" -> ") + m.linkTarget;
+    return m.isDir ? m.path + QLatin1Char('/') : m.path;
+}
+
+QString listLine(const Member& m, bool verbose)
+{
+    const QString when = QDateTime::fromSecsSinceEpoch(m.mtime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString line = QStringLiteral("%1 %2 %3 %4 ")
+                       .arg(m.originalSize(), 12).arg(m.packedSize(), 12).arg(ratio(m), 6).arg(when);
+    if (verbose) {
+        const QChar os = m.header.osId >= 0x20 && m.header.osId < 0x7F ? QChar(m.header.osId) : QLatin1Char('-');
+        line += QStringLiteral("%1 %2 L%3 %4 ")
+                    .arg(QString::fromLatin1(m.header.method.c_str()))
+                    .arg(m.header.crc, 4, 16, QLatin1Char('0'))
+                    .arg(m.header.level)
+                    .arg(os);
+    }
+    return line + listName(m);
+}
+
+// Opens the archive and walks the members that match the patterns.
+template <typename Visit>
+bool eachMember(const QString& archive, const QStringList& patterns, Report& r, Visit visit)
+{
+    ArchiveReader reader;
+    if (!reader.open(archive)) {
+        r.error = reader.errorString();
+        return false;
+    }
+    Member m;
+    for (;;) {
+        const ArchiveReader::Next n = reader.next(m);
+        if (n == ArchiveReader::End)
+            return true;
+        if (n == ArchiveReader::Error) {
+            r.error = reader.errorString();
+            return false;
+        }
+        if (MatchesAny(patterns, m.stored) && !visit(reader, m))
+            return false;
+    }
+}
+
+}  // namespace
+
+Report ListArchive(const QString& archive, const QStringList& patterns, bool verbose)
+{
+    Report r;
+    long long original = 0, packed = 0;
+    r.output.append(verbose ? QStringLiteral("  元のサイズ     圧縮後   比率 日時                圧縮法 CRC  L  OS 名前")
+                            : QStringLiteral("  元のサイズ     圧縮後   比率 日時                名前"));
+    const bool ok = eachMember(archive, patterns, r, [&](ArchiveReader&, const Member& m) {
+        r.output.append(listLine(m, verbose));
+        original += m.originalSize();
+        packed += m.packedSize();
+        ++r.members;
+        return true;
+    });
+    r.output.append(QStringLiteral("%1 %2 個").arg(original, 12).arg(r.members) +
+                    QStringLiteral(" (圧縮後 %1 バイト)").arg(packed));
+    r.ok = ok;
+    return r;
+}
+
+Report TestArchive(const QString& archive, const QStringList& patterns, const ArchiveOptions& opt)
+{
+    Report r;
+    QList<Member> all;
+    if (!ReadAllMembers(archive, all, &r.error)) {
+        // Still test what comes before the damage, so the report is complete.
+        r.warnings.append(r.error);
+    }
+    long long total = 0;
+    for (const Member& m : all)
+        if (MatchesAny(patterns, m.stored))
+            total += m.originalSize();
+    ProgressMeter meter(opt.progress, total);
+    long long done = 0;
+    QStringList failures;
+    const bool walked = eachMember(archive, patterns, r, [&](ArchiveReader& reader, const Member& m) {
+        RangeSource src(reader.file(), m.dataOffset, m.packedSize());
+        NullSink sink;
+        const DataCheck c = DecodeData(m.header.method, src, m.header.packedSize, m.header.originalSize,
+                                       m.header.crc, sink, [&](unsigned long long b) {
+                                           return meter.report(m.path, done + (long long)b);
+                                       });
+        done += m.originalSize();
+        if (c.cancelled) {
+            r.error = QStringLiteral("中止しました");
+            return false;
+        }
+        if (!c.ok && src.failed())
+            failures.append(QStringLiteral("%1: %2").arg(m.path, reader.file().errorString()));
+        else if (!c.ok)
+            failures.append(QStringLiteral("書庫メンバー %1: %2").arg(m.path, c.error));
+        else
+            ++r.members;
+        r.output.append((c.ok ? QStringLiteral("OK   ") : QStringLiteral("失敗 ")) + m.path);
+        return true;
+    });
+    meter.report(QString(), total, true);
+    if (!walked) {
+        if (!failures.isEmpty())
+            r.warnings += failures;
+        return r;
+    }
+    if (!failures.isEmpty()) {
+        r.warnings += failures.mid(1);
+        r.error = failures.first() + (failures.size() > 1 ? QStringLiteral(" (ほか %1 件)").arg(failures.size() - 1) : QString());
+        return r;
+    }
+    r.warnings.clear();
+    r.ok = true;
+    return r;
+}
+
+}  // namespace kelbrin::lzh

@@ -1,0 +1,103 @@
+#include "lzh/Io.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelbrin::lzh {
+
+InFile::~InFile() { close(); }
+
+bool InFile::open(const QString& hostPath)
+{
+    close();
+    path_ = hostPath;
+    fd_ = ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+        error_ = QStringLiteral("ファイル %1 を開けません: %2").arg(hostPath, QString::fromLocal8Bit(std::strerror(errno)));
+        close();
+        return false;
+    }
+    size_ = st.st_size;
+    return true;
+}
+
+void InFile::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+long long InFile::readAt(long long offset, unsigned char* buf, size_t n)
+{
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(fd_, buf + done, n - done, off_t(offset + done));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            error_ = QStringLiteral("ファイル %1 を読み込めません: %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno)));
+            return -1;
+        }
+        if (r == 0)
+            break;
+        done += size_t(r);
+    }
+    return (long long)done;
+}
+
+long long RangeSource::read(unsigned char* buf, size_t n)
+{
+    if (left_ <= 0)
+        return 0;
+    if ((long long)n > left_)
+        n = size_t(left_);
+    const long long r = file_.readAt(pos_, buf, n);
+    if (r < 0) {
+        failed_ = true;
+        return -1;
+    }
+    pos_ += r;
+    left_ -= r;
+    return r;
+}
+
+bool BufferedOut::write(const unsigned char* data, size_t n)
+{
+    written_ += n;
+    if (buf_.size() + n > buf_.capacity()) {
+        if (!flush())
+            return false;
+        if (n >= buf_.capacity())
+            return out_.write(reinterpret_cast<const char*>(data), qint64(n));
+    }
+    buf_.insert(buf_.end(), data, data + n);
+    return true;
+}
+
+bool BufferedOut::flush()
+{
+    if (buf_.empty())
+        return true;
+    const bool ok = out_.write(reinterpret_cast<const char*>(buf_.data()), qint64(buf_.size()));
+    buf_.clear();
+    return ok;
+}
+
+QString HostTempDir()
+{
+    for (const char* var : {"TEMP", "TMP", "TMPDIR"}) {
+        const QString v = qEnvironmentVariable(var);
+        if (!v.isEmpty())
+            return v;
+    }
+    return QStringLiteral("/tmp");
+}
+
+}  // namespace kelbrin::lzh

@@ -1,0 +1,139 @@
+#include "lzh/Spool.h"
+
+#include "lzh/Io.h"
+
+#include <QRandomGenerator>
+
+#include <cstring>
+
+namespace kelbrin::lzh {
+
+namespace {
+constexpr size_t kChunk = 256 * 1024;
+}
+
+Spool::~Spool() { reset(); }
+
+void Spool::reset()
+{
+    chunks_.clear();
+    budget_.inUse -= held_;
+    held_ = 0;
+    size_ = 0;
+    if (spilled_) {
+        file_.close();
+        platform::RemoveFile(filePath_);
+        spilled_ = false;
+    }
+    error_.clear();
+}
+
+bool Spool::reserveChunk()
+{
+    if (held_ + (long long)kChunk > budget_.perSpool)
+        return false;
+    if (budget_.inUse.fetch_add((long long)kChunk) + (long long)kChunk > budget_.limit) {
+        budget_.inUse -= (long long)kChunk;
+        return false;
+    }
+    held_ += (long long)kChunk;
+    return true;
+}
+
+bool Spool::write(const unsigned char* data, size_t n)
+{
+    while (n > 0) {
+        if (chunks_.empty() || chunks_.back()->size() == kChunk) {
+            if (spilled_) {
+                if (!flushTail())
+                    return false;
+            } else if (reserveChunk()) {
+                chunks_.push_back(std::make_unique<std::vector<unsigned char>>());
+                chunks_.back()->reserve(kChunk);
+            } else if (!spill()) {
+                return false;
+            }
+        }
+        std::vector<unsigned char>& c = *chunks_.back();
+        const size_t take = std::min(n, kChunk - c.size());
+        c.insert(c.end(), data, data + take);
+        data += take;
+        n -= take;
+        size_ += take;
+    }
+    return true;
+}
+
+bool Spool::spill()
+{
+    const quint32 tag = QRandomGenerator::global()->generate();
+    filePath_ = budget_.scratchDir + QStringLiteral("/.kelbrin-spool-%1.tmp").arg(tag, 8, 16, QLatin1Char('0'));
+    if (!file_.open(filePath_, platform::OutFile::NewOnly)) {
+        error_ = file_.errorString();
+        return false;
+    }
+    spilled_ = true;
+    for (auto& c : chunks_)
+        if (!file_.write(reinterpret_cast<const char*>(c->data()), qint64(c->size()))) {
+            error_ = file_.errorString();
+            return false;
+        }
+    // One chunk stays behind as the file's write buffer, outside the budget.
+    chunks_.resize(1);
+    if (!chunks_[0])
+        chunks_[0] = std::make_unique<std::vector<unsigned char>>();
+    chunks_[0]->clear();
+    chunks_[0]->reserve(kChunk);
+    budget_.inUse -= held_;
+    held_ = 0;
+    return true;
+}
+
+bool Spool::flushTail()
+{
+    std::vector<unsigned char>& c = *chunks_.back();
+    if (!c.empty() && !file_.write(reinterpret_cast<const char*>(c.data()), qint64(c.size()))) {
+        error_ = file_.errorString();
+        return false;
+    }
+    c.clear();
+    return true;
+}
+
+bool Spool::copyTo(ByteSink& out)
+{
+    if (!spilled_) {
+        for (auto& c : chunks_)
+            if (!c->empty() && !out.write(c->data(), c->size()))
+                return false;
+        return true;
+    }
+    if (!flushTail() || !file_.close()) {
+        error_ = file_.errorString();
+        return false;
+    }
+    InFile in;
+    if (!in.open(filePath_)) {
+        error_ = in.errorString();
+        return false;
+    }
+    std::vector<unsigned char>& buf = *chunks_.back();
+    buf.resize(kChunk);
+    long long pos = 0;
+    for (;;) {
+        const long long n = in.readAt(pos, buf.data(), buf.size());
+        if (n < 0) {
+            error_ = in.errorString();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (!out.write(buf.data(), size_t(n)))
+            return false;
+        pos += n;
+    }
+    buf.clear();
+    return (unsigned long long)pos == size_ || (error_ = QStringLiteral("一時ファイル %1 が短くなりました").arg(filePath_), false);
+}
+
+}  // namespace kelbrin::lzh

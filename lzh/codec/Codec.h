@@ -1,0 +1,77 @@
+// The LZSS + static Huffman codec of the LHA "v2" methods (-lh4- .. -lh7-).
+// Plain C++17 without Qt, so that it builds for the fuzzer on its own.
+// Every function is reentrant: all state lives in the call, tables are const.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace kelbrin::lzh {
+
+enum class CodecMethod { Lh4, Lh5, Lh6, Lh7 };
+
+// Window size as a power of two: 12, 13, 15, 16.
+int DictionaryBits(CodecMethod m);
+
+struct ByteSource {
+    virtual ~ByteSource() = default;
+    // Returns >0 bytes read, 0 at the end, <0 on error.
+    virtual long long read(unsigned char* buf, size_t n) = 0;
+};
+
+struct ByteSink {
+    virtual ~ByteSink() = default;
+    virtual bool write(const unsigned char* buf, size_t n) = 0;
+};
+
+struct EncodeOptions {
+    // Give up with result.exceeded once the packed output would pass this
+    // many bytes (the caller then stores the member instead). -1: no limit.
+    long long stopAfterPacked = -1;
+    // Called every 256 KiB of input or so; returning false cancels.
+    std::function<bool(unsigned long long consumedBytes)> progress;
+};
+
+struct EncodeResult {
+    bool ok = false, exceeded = false, cancelled = false;
+    unsigned long long originalSize = 0, packedSize = 0;
+    unsigned short crc = 0;
+    std::string error;
+};
+
+EncodeResult Encode(CodecMethod m, ByteSource& in, ByteSink& out, const EncodeOptions& opt = {});
+
+struct DecodeOptions {
+    // Called every 256 KiB of output or so; returning false cancels.
+    std::function<bool(unsigned long long producedBytes)> progress;
+};
+
+struct DecodeResult {
+    bool ok = false, cancelled = false;
+    unsigned long long produced = 0;
+    unsigned short crc = 0;
+    std::string error;  // short reason in Japanese, empty when ok
+};
+
+// Reads at most packedSize bytes from in (all of them, so that a caller that
+// streams an archive stands at the next member afterwards) and writes exactly
+// originalSize bytes to out, or fails.
+DecodeResult Decode(CodecMethod m, ByteSource& in, unsigned long long packedSize,
+                    unsigned long long originalSize, ByteSink& out, const DecodeOptions& opt = {});
+
+// The LHA CRC-16 (CRC-16/ARC: reflected polynomial 0xA001, initial value 0,
+// no final xor). Chain calls by passing the previous result.
+unsigned short Crc16(unsigned short crc, const unsigned char* data, size_t n);
+
+// Error texts, so that callers and tests can compare against them.
+namespace messages {
+inline constexpr const char* Corrupt = "圧縮データが壊れています";
+inline constexpr const char* Truncated = "圧縮データが途中で終わっています";
+inline constexpr const char* ReadError = "読み込みに失敗しました";
+inline constexpr const char* WriteError = "書き込みに失敗しました";
+inline constexpr const char* Cancelled = "中止しました";
+inline constexpr const char* Exceeded = "圧縮しても小さくなりません";
+}  // namespace messages
+
+}  // namespace kelbrin::lzh

@@ -1,0 +1,65 @@
+// Encoder entry point: search effort per method, stop checks, result.
+#include "lzh/codec/Codec.h"
+#include "lzh/codec/Parser.h"
+
+#include <memory>
+
+namespace kelbrin::lzh {
+namespace detail {
+namespace {
+
+// Search effort per method, tuned on a mixed corpus (bench/lzh_codec) for
+// size against time.
+SearchLimits LimitsFor(CodecMethod m) {
+    switch (m) {
+    case CodecMethod::Lh4: return {48, 16, 128, 32};
+    case CodecMethod::Lh5: return {48, 16, 128, 32};
+    case CodecMethod::Lh6: return {56, 16, 128, 32};
+    case CodecMethod::Lh7: return {64, 16, 128, 32};
+    }
+    return {48, 16, 128, 32};
+}
+
+}  // namespace
+
+Stop StopCheck::operator()() {
+    if (!state.writer.ok()) return Stop::WriteError;
+    if (opt.stopAfterPacked >= 0 && state.writer.bytes() > static_cast<unsigned long long>(opt.stopAfterPacked))
+        return Stop::Exceeded;
+    const unsigned long long done = state.finder.consumed();
+    if (opt.progress && done >= nextProgress) {
+        nextProgress = done + 256 * 1024;
+        if (!opt.progress(done)) return Stop::Cancelled;
+    }
+    return Stop::None;
+}
+
+}  // namespace detail
+
+EncodeResult Encode(CodecMethod m, ByteSource& in, ByteSink& out, const EncodeOptions& opt) {
+    using namespace detail;
+    EncodeResult r;
+    auto s = std::make_unique<EncoderState>(m, in, out, LimitsFor(m));
+    StopCheck check(*s, opt);
+    Stop st = ParseLazy(*s, check);
+    if (st == Stop::None) {
+        s->blocks.finish();
+        if (!s->writer.finish()) st = Stop::WriteError;
+        else if (opt.stopAfterPacked >= 0 && s->writer.bytes() > static_cast<unsigned long long>(opt.stopAfterPacked))
+            st = Stop::Exceeded;
+    }
+    r.originalSize = s->finder.totalRead();
+    r.crc = s->finder.crc();
+    r.packedSize = s->writer.bytes();
+    switch (st) {
+    case Stop::None: r.ok = true; break;
+    case Stop::ReadError: r.error = messages::ReadError; break;
+    case Stop::WriteError: r.error = messages::WriteError; break;
+    case Stop::Exceeded: r.exceeded = true; r.error = messages::Exceeded; break;
+    case Stop::Cancelled: r.cancelled = true; r.error = messages::Cancelled; break;
+    }
+    if (r.ok && opt.progress) opt.progress(r.originalSize);
+    return r;
+}
+
+}  // namespace kelbrin::lzh

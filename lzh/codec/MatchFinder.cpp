@@ -1,0 +1,102 @@
+#include "lzh/codec/MatchFinder.h"
+#include "lzh/codec/Prices.h"
+
+namespace kelbrin::lzh::detail {
+namespace {
+
+constexpr size_t kChunk = size_t{1} << 20;  // fresh input read per slide
+constexpr size_t kTailSlack = 16;           // match compares read a word past the end
+
+// Length of the common prefix of a and b, at most limit.
+inline int CommonLength(const unsigned char* a, const unsigned char* b, int limit) {
+    int n = 0;
+    while (n + 8 <= limit) {
+        uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (const uint64_t d = x ^ y) return n + (__builtin_ctzll(d) >> 3);
+        n += 8;
+    }
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
+}  // namespace
+
+MatchFinder::MatchFinder(ByteSource& in, int dictBits)
+    : in_(in), window_(1u << dictBits), hashBits_(16),
+      prevMask_((size_t{1} << dictBits) - 1), capacity_(window_ + kChunk + kMaxMatch),
+      buf_(capacity_ + kTailSlack, 0), head_(size_t{1} << hashBits_, 0), prev_(prevMask_ + 1, 0) {}
+
+void MatchFinder::slide() {
+    if (pos_ <= window_) return;
+    const size_t delta = pos_ - window_;
+    std::memmove(buf_.data(), buf_.data() + delta, filled_ - delta);
+    filled_ -= delta;
+    pos_ -= delta;
+    base_ += delta;
+    // Positions older than the kept history turn into 0, which the search
+    // treats like any other candidate: the byte compare rejects it.
+    const uint32_t d = static_cast<uint32_t>(delta);
+    for (auto& h : head_) h = h > d ? h - d : 0;
+}
+
+bool MatchFinder::ensureLookahead(size_t need) {
+    if (eof_ || filled_ - pos_ >= need) return true;
+    if (pos_ + need > capacity_) slide();
+    while (filled_ < capacity_) {
+        const long long got = in_.read(buf_.data() + filled_, capacity_ - filled_);
+        if (got < 0) return false;
+        if (got == 0) {
+            eof_ = true;
+            break;
+        }
+        crc_ = Crc16(crc_, buf_.data() + filled_, static_cast<size_t>(got));
+        filled_ += static_cast<size_t>(got);
+        totalRead_ += static_cast<unsigned long long>(got);
+        if (filled_ - pos_ >= need) break;
+    }
+    std::memset(buf_.data() + filled_, 0, kTailSlack);
+    return true;
+}
+
+Match MatchFinder::find(size_t at, int atLeast, const SearchLimits& lim, const Prices& prices) const {
+    Match best;
+    const size_t avail = filled_ - at;
+    if (avail < static_cast<size_t>(kMinMatch)) return best;
+    const int maxLen = avail < static_cast<size_t>(kMaxMatch) ? static_cast<int>(avail) : kMaxMatch;
+    int bestLen = atLeast < kMinMatch - 1 ? kMinMatch - 1 : atLeast;
+    if (bestLen >= maxLen) return best;
+
+    const unsigned char* const cur = buf_.data() + at;
+    int chain = atLeast >= lim.goodLen ? lim.maxChain >> 2 : lim.maxChain;
+    int32_t bestGain = 0;
+    size_t step = prev_[at & prevMask_];
+    if (step == 0 || step > at) return best;
+    size_t cand = at - step;
+    while (chain-- > 0) {
+        const unsigned char* m = buf_.data() + cand;
+        if (m[bestLen] == cur[bestLen] && m[0] == cur[0] && m[1] == cur[1]) {
+            const int len = CommonLength(m, cur, maxLen);
+            if (len > bestLen) {
+                // Candidates come nearest first, so a longer one further away
+                // must save more bits to win.
+                const uint32_t dist = static_cast<uint32_t>(at - cand);
+                const int32_t g = prices.gain(len, dist);
+                if (g > bestGain || (best.len == 0 && len > kMinMatch)) {
+                    bestLen = len;
+                    bestGain = g;
+                    best = {len, dist};
+                    if (len >= lim.niceLen || len >= maxLen) break;
+                }
+            }
+        }
+        step = prev_[cand & prevMask_];
+        if (step == 0 || step > cand || at - (cand - step) >= window_) break;
+        cand -= step;
+    }
+    return best;
+}
+
+}  // namespace kelbrin::lzh::detail
+

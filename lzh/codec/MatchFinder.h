@@ -1,0 +1,85 @@
+// Sliding input window with hash chains over 3-byte prefixes. The chains
+// hold 16-bit steps back rather than positions: a quarter of the memory,
+// which keeps the chain walk in cache, and nothing to fix up on a slide.
+// Matches reach at most window - 1 bytes back.
+#pragma once
+
+#include "lzh/codec/Codec.h"
+#include "lzh/codec/Params.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace kelbrin::lzh::detail {
+
+struct Prices;
+
+struct Match {
+    int len = 0;
+    uint32_t dist = 0;
+};
+
+// How hard the finder looks; chosen per method in Encoder.cpp.
+struct SearchLimits {
+    int maxChain;  // candidates examined per position
+    int goodLen;   // a previous match this long quarters the chain
+    int niceLen;   // stop searching at a match this long
+    int lazyLen;   // do not look for a better match after one this long
+};
+
+class MatchFinder {
+public:
+    MatchFinder(ByteSource& in, int dictBits);
+
+    // Makes sure at least `need` bytes (or all that remain) lie ahead of
+    // pos, sliding the window when needed, which moves buffer positions.
+    // False on a read error. need must stay below 1 MiB.
+    bool ensureLookahead(size_t need);
+
+    size_t pos() const { return pos_; }
+    size_t avail() const { return filled_ - pos_; }
+    const unsigned char* data() const { return buf_.data(); }
+    void advance(size_t n) { pos_ += n; }
+
+    void insert(size_t p) {
+        if (p + 2 >= filled_) return;
+        const uint32_t h = hash(p);
+        const size_t last = head_[h];
+        prev_[p & prevMask_] = last < p && p - last < window_ ? static_cast<uint16_t>(p - last) : 0;
+        head_[h] = static_cast<uint32_t>(p);
+    }
+
+    // The match at p that saves the most bits by `prices`, among those
+    // longer than `atLeast`, searching as the limits say. p must have been
+    // inserted.
+    Match find(size_t p, int atLeast, const SearchLimits& lim, const Prices& prices) const;
+
+    unsigned long long consumed() const { return base_ + pos_; }
+    unsigned long long totalRead() const { return totalRead_; }
+    unsigned short crc() const { return crc_; }
+
+private:
+    uint32_t hash(size_t p) const {
+        uint32_t v;
+        std::memcpy(&v, buf_.data() + p, 4);
+        return ((v & 0xFFFFFFu) * 2654435761u) >> (32 - hashBits_);
+    }
+    void slide();
+
+    ByteSource& in_;
+    const uint32_t window_;
+    const int hashBits_;
+    const size_t prevMask_;
+    const size_t capacity_;
+    std::vector<unsigned char> buf_;
+    std::vector<uint32_t> head_;
+    std::vector<uint16_t> prev_;
+    size_t pos_ = 0, filled_ = 0;
+    unsigned long long base_ = 0;  // stream offset of buf_[0]
+    unsigned long long totalRead_ = 0;
+    unsigned short crc_ = 0;
+    bool eof_ = false;
+};
+
+}  // namespace kelbrin::lzh::detail
