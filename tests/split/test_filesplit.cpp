@@ -57,7 +57,7 @@ class TestFileSplit : public QObject {
 private slots:
     void parseSplitSize_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("sizeText");
         QTest::addColumn<qint64>("bytes");  // 0: refused
         QTest::newRow("1.44M") << "1.44M" << qint64(1457664);
         QTest::newRow("1.44mb lower case") << "1.44mb" << qint64(1457664);
@@ -79,13 +79,13 @@ private slots:
     }
     void parseSplitSize()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, sizeText);
         QFETCH(qint64, bytes);
         EngineFixture f;
         SplitJob job(f.dialogs, f.window);
         if (bytes == 0)
-            f.dialogs.info("分割サイズの指定が不正です : " + spec);
-        QCOMPARE(ParseSplitSize(job, spec), bytes != 0);
+            f.dialogs.info("分割サイズの指定が不正です : " + sizeText);
+        QCOMPARE(ParseSplitSize(job, sizeText), bytes != 0);
         if (bytes != 0) {
             QCOMPARE(job.s.SplitSize, bytes);
             QCOMPARE(job.s.IsAutoSplit, bytes == -1);
