@@ -17,6 +17,8 @@ public:
     // Progress bar: range 0..maximum; repaint only when the value changes.
     virtual void SetProgressMaximum(int maximum) = 0;
     virtual void SetProgressValue(int value) = 0;
+    // Shows or hides the progress bar; a window without one ignores it.
+    virtual void SetProgressVisible(bool visible) { (void)visible; }
     virtual Pointer MousePointer() const = 0;
     virtual void SetMousePointer(Pointer pointer) = 0;
     // Lets pending window events run (repaints), refusing user input while busy.
@@ -30,17 +32,20 @@ public:
     QString StatusText() const override { return status_; }
     void SetProgressMaximum(int maximum) override { maximum_ = maximum; }
     void SetProgressValue(int value) override { value_ = value; }
+    void SetProgressVisible(bool visible) override { visible_ = visible; }
     Pointer MousePointer() const override { return pointer_; }
     void SetMousePointer(Pointer pointer) override { pointer_ = pointer; }
     void ProcessEvents() override {}
 
     int ProgressMaximum() const { return maximum_; }
     int ProgressValue() const { return value_; }
+    bool ProgressVisible() const { return visible_; }
 
 private:
     QString status_;
     int maximum_ = 100;
     int value_ = 0;
+    bool visible_ = false;
     Pointer pointer_ = Pointer::Default;
 };
 

@@ -5,6 +5,8 @@
 namespace kelbrin::test {
 
 namespace {
+constexpr qsizetype kMaxUnexpected = 50;
+
 const char* kindName(ScriptedDialogs::Kind kind)
 {
     switch (kind) {
@@ -123,6 +125,11 @@ const ScriptedDialogs::Step* ScriptedDialogs::next(Kind kind, const QString& tex
                             .arg(QLatin1String(kindName(kind)), text, title, expected);
     failures_ << msg;
     QTest::qFail(qPrintable(msg), __FILE__, __LINE__);
+    // Code that asks again after every Cancel would otherwise loop until the
+    // test's time runs out.
+    if (failures_.size() >= kMaxUnexpected)
+        qFatal("%d unexpected prompts; the code under test keeps asking:\n%s", int(failures_.size()),
+               qPrintable(report()));
     return nullptr;
 }
 

@@ -1,0 +1,207 @@
+#include "engine/RunBackup.h"
+
+#include "engine/ArchiverCommand.h"
+#include "engine/RunLog.h"
+#include "engine/RunReport.h"
+#include "engine/RunState.h"
+#include "engine/TempArchive.h"
+#include "startup/AppState.h"
+#include "support/ActiveWindow.h"
+#include "support/Dialogs.h"
+#include "support/FileHelpers.h"
+#include "support/PathText.h"
+#include "support/Strings.h"
+
+namespace kelbrin {
+
+namespace {
+
+// One run: the program's state, the run's own state and the routines it calls.
+struct Run {
+    AppState& app;
+    const RunSteps& steps;
+    bool floppyMinimum;
+    RunState state;
+};
+
+// What the run does with one list's archive besides building it.
+struct ListPlan {
+    bool removable = false;
+    bool split = false;
+    QString tempArchive;  // unquoted; only when split
+    QString destDir;      // only when split
+};
+
+// The list's own archive path, as a file operation wants it.
+QString ArchiveFile(const BackupList& list) { return Unquote(FieldText(list.ArchivePath)); }
+
+QString RunStatusText(const BackupList& list, bool single)
+{
+    if (single)
+        return QStringLiteral("バックアップ中 ... ");
+    return QStringLiteral("バックアップ中 ... (No.") + QString::number(list.ListNo) + QStringLiteral(" : ") +
+           FieldText(list.Name) + QLatin1Char(')');
+}
+
+// Puts list n into CurrentList. A list that cannot be read is logged under
+// its number, as the list in memory is then some other one.
+bool LoadRunList(Run& r, int n, bool single)
+{
+    if (single)
+        return true;
+    const ListRead read = r.steps.readList(r.app, n);
+    if (read == ListRead::Ok)
+        return true;
+    AppendRunLog(r.state, RunLogPrefix(static_cast<qint16>(n), QString()) +
+                              (read == ListRead::EndOfFile ? QStringLiteral("(リストがありません)")
+                                                           : QStringLiteral("(リストを読み込めません)")));
+    return false;
+}
+
+ListPlan PlanList(const BackupList& list, bool floppyMinimum)
+{
+    ListPlan plan;
+    plan.removable = floppyMinimum || DriveKind(ArchiveFile(list)) == 2;
+    plan.split = floppyMinimum || list.SplitSize != 0;
+    return plan;
+}
+
+// Points the list in memory at a fresh temporary archive. False after logging
+// why that was not possible; the archiver then does not run, so nothing is
+// ever added to a stale archive.
+bool UseTempArchive(Run& r, ListPlan& plan, int slot)
+{
+    BackupList& list = r.app.CurrentList;
+    const QString temp = TempDir();
+    QString error;
+    if (!TempDirUsable(temp, &error)) {
+        AddRunLogLine(r.state, list, LogOtherFailure, error);
+        return false;
+    }
+    plan.tempArchive = TempArchivePath(temp, slot, ArchiveFile(list));
+    if (!PrepareTempArchive(plan.tempArchive, &error)) {
+        AddRunLogLine(r.state, list, LogOtherFailure, error);
+        return false;
+    }
+    plan.destDir = r.floppyMinimum ? r.app.FloppyDrive + QStringLiteral(":\\") : DirPart(ArchiveFile(list));
+    list.ArchivePath = QuoteIfBlank(plan.tempArchive);
+    return true;
+}
+
+// Builds the archive and checks that it is there: a module that reports
+// success without an archive must not make the run report completion.
+bool BuildArchive(Run& r, const ListPlan& plan)
+{
+    const QString command = ArchiverCommandLine(r.app.CurrentList);
+    if (plan.removable && !plan.split)
+        r.app.dialogs->ShowInfo(QStringLiteral("ディスクをセットしてください\nﾊﾞｯｸｱｯﾌﾟ先 : ") +
+                                FieldText(r.app.CurrentList.ArchivePath));
+    return r.steps.callArchiver(r.app, command) && FileIsThere(ArchiveFile(r.app.CurrentList));
+}
+
+void SplitAtOnce(Run& r, const ListPlan& plan)
+{
+    const BackupList& list = r.app.CurrentList;
+    const bool split = r.steps.fileSplit(r.app, plan.tempArchive, plan.destDir, list.SplitSize, false, QString());
+    // The split engine puts the normal pointer back when it ends; the run is
+    // still busy.
+    r.app.activeWindow->SetMousePointer(Pointer::Hourglass);
+    if (!split) {
+        AddRunLogLine(r.state, list, LogSplitFailed);
+        return;
+    }
+    QString error;
+    if (!DeleteTempArchive(plan.tempArchive, &error))
+        AddRunLogLine(r.state, list, LogOtherFailure, error);
+}
+
+// Adds the archive's length to the floppy-minimum total. An archive that
+// cannot be measured leaves the queue, as it could not be split either.
+void CountFloppyBytes(Run& r, const ListPlan& plan)
+{
+    QString error;
+    const qint64 length = TempArchiveLength(plan.tempArchive, &error);
+    if (length >= 0) {
+        r.state.RunTotalBytes += length;
+        return;
+    }
+    AddRunLogLine(r.state, r.app.CurrentList, LogOtherFailure, error);
+    r.state.SplitQueue.removeLast();
+}
+
+void BackupOneList(Run& r, int n, bool single)
+{
+    if (!LoadRunList(r, n, single))
+        return;
+    r.app.activeWindow->SetStatusText(RunStatusText(r.app.CurrentList, single));
+    r.app.activeWindow->ProcessEvents();
+
+    ListPlan plan = PlanList(r.app.CurrentList, r.floppyMinimum);
+    const int slot = single ? r.app.CurrentList.ListNo : n;
+    if (plan.split && !UseTempArchive(r, plan, slot))
+        return;
+    const bool queued = plan.removable && plan.split;
+    if (queued)
+        r.state.SplitQueue.append(
+            {plan.tempArchive, plan.destDir, r.floppyMinimum ? -1 : r.app.CurrentList.SplitSize});
+
+    if (!BuildArchive(r, plan)) {
+        AddRunLogLine(r.state, r.app.CurrentList, LogArchiverFailed);
+        if (queued)
+            r.state.SplitQueue.removeLast();
+        return;
+    }
+    if (plan.split && !plan.removable)
+        SplitAtOnce(r, plan);
+    if (r.floppyMinimum)
+        CountFloppyBytes(r, plan);
+}
+
+void SplitQueued(Run& r)
+{
+    if (r.state.SplitQueue.isEmpty())
+        return;
+    if (r.floppyMinimum)
+        r.app.dialogs->ShowInfo(FloppyAnnouncementText(FloppyDisksNeeded(r.state.RunTotalBytes)),
+                                FloppyAnnouncementTitle());
+    for (const backup::SplitJob& job : r.state.SplitQueue) {
+        const QString names = job.TempArchive + QStringLiteral(" to ") + job.DestDir;
+        const bool split =
+            r.steps.fileSplit(r.app, job.TempArchive, job.DestDir, job.JobSplitSize, false, r.state.RunMarkerName);
+        r.app.activeWindow->SetMousePointer(Pointer::Hourglass);
+        if (!split) {
+            AddRunLogLine(r.state, r.app.CurrentList, LogQueuedSplitFailed, names);
+            continue;
+        }
+        QString error;
+        if (!DeleteTempArchive(job.TempArchive, &error))
+            AppendRunLog(r.state, names + QLatin1Char('(') + error + QLatin1Char(')'));
+    }
+}
+
+}  // namespace
+
+void RunBackup(AppState& app, qint16 firstNo, qint16 lastNo, bool floppyMinimum)
+{
+    RunBackup(app, firstNo, lastNo, floppyMinimum, RealRunSteps());
+}
+
+void RunBackup(AppState& app, qint16 firstNo, qint16 lastNo, bool floppyMinimum, const RunSteps& steps)
+{
+    app.activeWindow->SetMousePointer(Pointer::Hourglass);
+    app.dialogs->SetInitialDir(app.WindowsRoot);
+
+    Run r{app, steps, floppyMinimum, RunState{}};
+    r.state.RunMarkerName = steps.makeTempName();
+    if (firstNo == -1 && lastNo == -1)
+        BackupOneList(r, -1, true);
+    else
+        for (int n = firstNo; n <= lastNo; ++n)
+            BackupOneList(r, n, false);
+    SplitQueued(r);
+
+    app.activeWindow->SetMousePointer(Pointer::Default);
+    app.dialogs->ShowMessage(RunReportText(r.state, firstNo, lastNo));
+}
+
+}  // namespace kelbrin

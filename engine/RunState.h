@@ -1,0 +1,32 @@
+// What one backup run keeps between its lists: the failures it will report,
+// the archives waiting for the removable disks, and the floppy-minimum total.
+// A run owns one and hands it down; nothing of it outlives the run.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// In a namespace of its own: the split engine has a SplitJob of its own (one
+// split at work), and two classes of one name in one namespace would break
+// the program at link time.
+namespace kelbrin::backup {
+
+struct SplitJob {
+    QString TempArchive;  // path of the archive in the temporary directory, unquoted
+    QString DestDir;      // directory that receives the pieces
+    qint32 JobSplitSize = -1;  // -1 is auto split
+};
+
+struct RunState {
+    QString RunLog;             // failure lines joined by single line feeds
+    qint64 RunTotalBytes = 0;   // floppy-minimum: sum of the archive lengths
+    QString RunMarkerName;      // left on every removable disk the run accepts
+    QList<SplitJob> SplitQueue; // in the order of their lists
+};
+
+}  // namespace kelbrin::backup
+
+namespace kelbrin {
+using backup::RunState;
+}  // namespace kelbrin

@@ -1,0 +1,114 @@
+#include "engine/TempArchive.h"
+
+#include "platform/FileApi.h"
+#include "platform/HostPath.h"
+#include "support/FileHelpers.h"
+#include "support/PathText.h"
+#include "support/Strings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace kelbrin {
+
+namespace {
+
+const QString kRunDirName = QStringLiteral("~kelbrin");
+
+// The temporary directory may be shared with other users (/tmp): a directory
+// of ours there that someone else made, or that is a link, could hand our
+// archive to them or let us delete their files, so it is refused.
+bool IsOurPrivateDir(const QString& hostDir)
+{
+    const QFileInfo info(hostDir);
+    return info.exists() && !info.isSymLink() && info.isDir() && info.ownerId() == ::geteuid();
+}
+
+bool MakePrivateDir(const QString& hostDir, QString* error)
+{
+    const QFileInfo info(hostDir);
+    if (!info.exists() && !info.isSymLink())
+        QDir().mkdir(hostDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (IsOurPrivateDir(hostDir))
+        return true;
+    *error = QStringLiteral("一時ディレクトリを作成できません : ") + hostDir;
+    return false;
+}
+
+}  // namespace
+
+QString TempArchivePath(const QString& tempDir, int slot, const QString& archivePath)
+{
+    return AddBackslash(tempDir) + kRunDirName + QLatin1Char('\\') + QString::number(slot) +
+           QLatin1Char('\\') + FilePart(archivePath);
+}
+
+bool PrepareTempArchive(const QString& tempArchive, QString* error)
+{
+    const QString slotDir = DirPart(tempArchive);
+    const QString runDir = DirPart(slotDir);
+    const platform::HostPath runHost = platform::ToHostPath(runDir);
+    const platform::HostPath slotHost = platform::ToHostPath(slotDir);
+    if (!runHost.ok || !slotHost.ok) {
+        *error = runHost.ok ? slotHost.error : runHost.error;
+        return false;
+    }
+    if (!MakePrivateDir(runHost.path, error) || !MakePrivateDir(slotHost.path, error))
+        return false;
+    // The directory is ours alone, so whatever lies there under the archive's
+    // name (also a name the file listing would hide) is an earlier run's.
+    if (FileIsThere(tempArchive))
+        return DeleteTempArchive(tempArchive, error);
+    return true;
+}
+
+bool TempDirUsable(const QString& tempDir, QString* error)
+{
+    if (tempDir.isEmpty() || !DirExists(tempDir)) {
+        *error = QStringLiteral("一時ディレクトリがありません : ") +
+                 (tempDir.isEmpty() ? QStringLiteral("TEMP") : tempDir);
+        return false;
+    }
+    // The archiver would fail on a full disk too, but its failure could not
+    // say why; a disk with no room at all is named here.
+    if (DiskFreeBytes(tempDir) == 0) {
+        *error = QStringLiteral("一時ディレクトリに空き容量がありません : ") + tempDir;
+        return false;
+    }
+    return true;
+}
+
+bool FileIsThere(const QString& path)
+{
+    const platform::HostPath host = platform::ToHostPath(path);
+    return host.ok && QFileInfo(host.path).isFile();
+}
+
+bool DeleteTempArchive(const QString& tempArchive, QString* error)
+{
+    const platform::HostPath host = platform::ToHostPath(tempArchive);
+    if (!host.ok) {
+        *error = host.error;
+        return false;
+    }
+    return platform::RemoveFile(host.path, error);
+}
+
+qint64 TempArchiveLength(const QString& tempArchive, QString* error)
+{
+    const platform::HostPath host = platform::ToHostPath(tempArchive);
+    if (!host.ok) {
+        *error = host.error;
+        return -1;
+    }
+    const QFileInfo info(host.path);
+    if (!info.isFile()) {
+        *error = QStringLiteral("一時ファイルがありません : ") + tempArchive;
+        return -1;
+    }
+    return info.size();
+}
+
+}  // namespace kelbrin

@@ -1,0 +1,34 @@
+// Where a run builds the archive of a list that is to be split. Every list of
+// a run gets a directory of its own under the temporary directory, so that
+// two lists whose archives share a file name never replace each other's
+// archive; the file keeps the name of the list's archive, which the pieces of
+// the split set are named after.
+#pragma once
+
+#include <QString>
+
+namespace kelbrin {
+
+// AddBackslash(tempDir) + "~kelbrin\" + slot + "\" + FilePart(archivePath).
+// archivePath is unquoted. slot tells the lists of one run apart.
+QString TempArchivePath(const QString& tempDir, int slot, const QString& archivePath);
+
+// The temporary directory exists and its disk has room; else false with
+// *error saying which.
+bool TempDirUsable(const QString& tempDir, QString* error);
+
+// Makes the archive's directory (private to the user) and deletes an archive
+// left there by an earlier run. False with *error naming the file and the
+// reason; nothing else is touched.
+bool PrepareTempArchive(const QString& tempArchive, QString* error);
+
+// Deletes a temporary archive after its split; false with *error.
+bool DeleteTempArchive(const QString& tempArchive, QString* error);
+
+// A file (of any name, hidden or not) is at the path.
+bool FileIsThere(const QString& path);
+
+// Length in bytes; -1 with *error when it cannot be measured.
+qint64 TempArchiveLength(const QString& tempArchive, QString* error);
+
+}  // namespace kelbrin

@@ -1,0 +1,46 @@
+#include "merge/MergeFiles.h"
+
+#include "merge/MergeJob.h"
+#include "startup/AppState.h"
+#include "support/ActiveWindow.h"
+#include "support/Dialogs.h"
+
+namespace kelbrin {
+
+namespace {
+bool stop(MergeJob& job)
+{
+    job.window.SetMousePointer(Pointer::Arrow);
+    return false;
+}
+
+bool runMerge(MergeJob& job)
+{
+    job.window.SetMousePointer(Pointer::Hourglass);
+    if (!CheckFirstPiece(job))
+        return stop(job);
+    if (!OpenTempFile(job))
+        return stop(job);
+    if (!JoinPieces(job)) {
+        job.temp.close();
+        return stop(job);
+    }
+    if (!CloseTempFile(job))
+        return stop(job);
+    QString restored;
+    if (!RestoredName(job, &restored) || !PutRestoredFile(job, restored))
+        return stop(job);
+    job.window.SetMousePointer(Pointer::Arrow);
+    job.dialogs.ShowMessage(QStringLiteral("連結成功\n%1 個のﾌｧｲﾙを連結しました").arg(job.k - 1));
+    return true;
+}
+}  // namespace
+
+bool MergeFiles(AppState& app, const QString& firstPiece, const QString& destDir)
+{
+    NoWindow headless;
+    MergeJob job(*app.dialogs, app.activeWindow ? *app.activeWindow : headless, firstPiece, destDir);
+    return runMerge(job);
+}
+
+}  // namespace kelbrin

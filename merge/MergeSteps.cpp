@@ -1,0 +1,205 @@
+#include "merge/MergeJob.h"
+
+#include "platform/HostPath.h"
+#include "split/BlockCopy.h"
+#include "split/DriveDialogue.h"
+#include "split/EngineText.h"
+#include "split/SplitSet.h"
+#include "support/Cp932.h"
+#include "support/Dialogs.h"
+#include "support/FileHelpers.h"
+#include "support/PathText.h"
+#include "support/Strings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kelbrin {
+
+namespace {
+QString stemOf(const QString& path)
+{
+    const int p = LastPos(path, QStringLiteral("."));
+    return p == 0 ? path : path.left(p - 1);
+}
+
+bool failWith(MergeJob& job, const QString& text)
+{
+    job.dialogs.ShowInfo(text);
+    return false;
+}
+
+bool appendPiece(MergeJob& job, const QString& name)
+{
+    const platform::HostPath host = platform::ToHostPath(name);
+    QFile in(host.path);
+    if (!host.ok || !in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failWith(job, ReadFailureText(name, host.ok ? in.errorString() : host.error));
+    const CopyOutcome copied = CopyBlocks(in, job.temp, in.size(), job.buffer);
+    if (!copied.ok())
+        return failWith(job, copied.fault == CopyFault::Read ? ReadFailureText(name, copied.reason)
+                                                             : WriteFailureText(job.tempFile, copied.reason));
+    return true;
+}
+
+enum class Wait { Read, SetEnds, Stopped };
+
+// Disk mode: waits until the drive holds a disk with the next piece, or one
+// with the descriptor alone, which ends the set.
+Wait waitForNextDisk(MergeJob& job)
+{
+    const QString next = job.piece(job.k);
+    if (FileExists(job.descriptor) && !FileExists(next))
+        return Wait::SetEnds;
+    job.dialogs.ShowInfo(QStringLiteral("次のディスクをセットしてください\nディスク = %1 枚目").arg(job.k));
+    for (;;) {
+        bool giveUp = true;
+        if (EnsureDiskReady(job.dialogs, next, QStringLiteral("r"))) {
+            if (FileExists(next))
+                return Wait::Read;
+            // The descriptor stands alone on a further disk when the last piece filled its own.
+            if (FileExists(job.descriptor))
+                return Wait::SetEnds;
+            giveUp = !job.dialogs.AskOkCancel(QStringLiteral("ディスクが違います\n") + next +
+                                                  QStringLiteral("が存在するディスクをセットしてください"),
+                                              QStringLiteral("ディスクセット"));
+        }
+        if (giveUp && job.dialogs.AskOkCancel(QStringLiteral("処理を終了しますか"), QStringLiteral("終了 - 確認")))
+            return Wait::Stopped;
+    }
+}
+
+// Up to the first CR or LF; a byte order mark means UTF-8 (a name the code
+// page could not hold), anything else code page 932.
+QString firstLine(const QByteArray& bytes)
+{
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+        ++end;
+    const QByteArray line = bytes.left(end);
+    if (line.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(line.mid(3));
+    return Cp932::decode(line);
+}
+
+bool isPlainExtension(const QString& ext)
+{
+    for (const QChar c : ext)
+        if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':') || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+bool existsOnDisk(const QString& windowsPath)
+{
+    const platform::HostPath host = platform::ToHostPath(windowsPath);
+    return FileExists(windowsPath) || (host.ok && QFileInfo(host.path).isFile());
+}
+}  // namespace
+
+MergeJob::MergeJob(Dialogs& d, ActiveWindow& w, const QString& firstPiece, const QString& dest)
+    : dialogs(d), window(w), destDir(dest)
+{
+    stem = stemOf(firstPiece);
+    base = BaseName(firstPiece);
+    descriptor = DescriptorName(stem);
+    tempFile = AddBackslash(destDir) + base + QStringLiteral(".tmp");
+    diskMode = DriveKind(firstPiece) == 2;
+}
+
+QString MergeJob::piece(int n) const
+{
+    return PieceName(stem, n);
+}
+
+bool CheckFirstPiece(MergeJob& job)
+{
+    if (FileExists(job.piece(1)))
+        return true;
+    return failWith(job, QStringLiteral("最初の連結元ﾌｧｲﾙ '") + job.piece(1) + QStringLiteral("' がありません"));
+}
+
+bool OpenTempFile(MergeJob& job)
+{
+    const platform::HostPath host = platform::ToHostPath(job.tempFile);
+    if (!host.ok)
+        return failWith(job, WriteFailureText(job.tempFile, host.error));
+    if (FileExists(job.tempFile))
+        platform::RemoveFile(host.path);
+    if (!job.temp.open(host.path))
+        return failWith(job, WriteFailureText(job.tempFile, job.temp.errorString()));
+    return true;
+}
+
+bool JoinPieces(MergeJob& job)
+{
+    job.k = 1;
+    for (;;) {
+        if (!appendPiece(job, job.piece(job.k)))
+            return false;
+        ++job.k;
+        if (!job.diskMode) {
+            if (!FileExists(job.piece(job.k)))
+                return true;
+            continue;
+        }
+        const Wait w = waitForNextDisk(job);
+        if (w == Wait::Stopped)
+            return false;
+        if (w == Wait::SetEnds)
+            return true;
+    }
+}
+
+bool CloseTempFile(MergeJob& job)
+{
+    if (job.temp.close())
+        return true;
+    return failWith(job, WriteFailureText(job.tempFile, job.temp.errorString()));
+}
+
+bool RestoredName(MergeJob& job, QString* restored)
+{
+    if (!FileExists(job.descriptor))
+        return false;
+    const platform::HostPath host = platform::ToHostPath(job.descriptor);
+    QFile f(host.path);
+    if (!host.ok || !f.open(QIODevice::ReadOnly))
+        return failWith(job, ReadFailureText(job.descriptor, host.ok ? f.errorString() : host.error));
+    // The first line is an extension; a few kilobytes hold any that a file system allows.
+    const QByteArray head = f.read(4096);
+    const QString ext = firstLine(head);
+    // The line comes from a disk: a separator in it would put the restored
+    // file outside the destination directory.
+    if (!isPlainExtension(ext))
+        return failWith(job, QStringLiteral("連結情報ﾌｧｲﾙ '%1' の拡張子 '%2' は不正です\n"
+                                            "拡張子にはﾊﾟｽの区切り文字や制御文字を使えません")
+                                 .arg(job.descriptor, ext));
+    *restored = AddBackslash(job.destDir) + job.base + QLatin1Char('.') + ext;
+    return true;
+}
+
+bool PutRestoredFile(MergeJob& job, const QString& restored)
+{
+    // The joined data already bears the name: asking to delete the "existing"
+    // file would delete the result itself.
+    if (restored.compare(job.tempFile, Qt::CaseInsensitive) == 0)
+        return true;
+    if (existsOnDisk(restored)) {
+        if (!job.dialogs.AskOkCancel(QStringLiteral("連結先のﾌｧｲﾙと同名のﾌｧｲﾙ '") + restored +
+                                         QStringLiteral("' は存在します\n上書きしてもよろしいですか"),
+                                     QStringLiteral("上書き確認")))
+            return false;
+        QString why;
+        if (!platform::RemoveFile(platform::ToHostPath(restored).path, &why))
+            return failWith(job, WriteFailureText(restored, why));
+    }
+    const platform::HostPath from = platform::ToHostPath(job.tempFile);
+    const platform::HostPath to = platform::ToHostPath(restored);
+    QString why = to.ok ? QString() : to.error;
+    if (to.ok && platform::RenameFile(from.path, to.path, &why))
+        return true;
+    return failWith(job, QStringLiteral("ファイル '%1' の名前を '%2' に変更できません\n%3").arg(job.tempFile, restored, why));
+}
+
+}  // namespace kelbrin

@@ -1,0 +1,51 @@
+// The state of one split, owned by that split and handed to its steps. Byte
+// counts and positions are 64-bit, so that sources above 2 GiB and large
+// pieces come out right.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace kelbrin {
+
+class Dialogs;
+class ActiveWindow;
+
+struct SplitState {
+    QString SrcFile;
+    QString OutPath;         // for auto split onto a removable disk, its root
+    qint64 SplitSize = 0;    // -1 auto until a disk's free space sets it
+    bool IsAutoSplit = false;
+    QString MarkerPath;
+    QString PiecePath;       // after the last piece, the descriptor
+    QString BasePath;
+    qint64 DiskTotal = 0;
+    qint64 DiskFree = 0;
+    qint64 SrcLength = 0;
+    bool PromptDisk = false;
+    bool IsRemovable = false;
+    bool CopiedWhole = false;
+    int PieceCount = 0;
+    qint64 PieceStart = 1;   // 1-based source position where the current piece starts
+};
+
+// One split at work: its state, where it talks and shows progress, and the
+// open source with its read position.
+struct SplitJob {
+    SplitJob(Dialogs& d, ActiveWindow& w) : dialogs(d), window(w) {}
+
+    SplitState s;
+    Dialogs& dialogs;
+    ActiveWindow& window;
+    QFile source;
+    qint64 readPos = 1;       // 1-based position of the next source byte
+    int shownProgress = -1;   // the value on the progress bar, to repaint only on change
+    QByteArray buffer;
+
+    // Read position past the end of the source.
+    bool atEnd() const { return readPos > s.SrcLength; }
+    void closeSource() { source.close(); }
+};
+
+}  // namespace kelbrin

@@ -1,0 +1,127 @@
+#include "split/SplitSteps.h"
+
+#include "platform/FileApi.h"
+#include "platform/HostPath.h"
+#include "split/BlockCopy.h"
+#include "split/EngineText.h"
+#include "split/SplitSet.h"
+#include "support/ActiveWindow.h"
+#include "support/Dialogs.h"
+#include "support/PathText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kelbrin {
+
+namespace {
+bool openSource(SplitJob& job)
+{
+    const platform::HostPath host = platform::ToHostPath(job.s.SrcFile);
+    job.source.setFileName(host.path);
+    if (!host.ok || !job.source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        job.dialogs.ShowInfo(ReadFailureText(job.s.SrcFile, host.ok ? job.source.errorString() : host.error));
+        return false;
+    }
+    job.readPos = 1;
+    return true;
+}
+
+// The piece on the host: the destination directory as it resolves now (the
+// disk may have changed), and the piece's own name exactly. Matching the name
+// regardless of case would list the directory for every new piece, which
+// grows with the set; on the host a name in another case is another file.
+platform::HostPath pieceOnHost(const SplitState& s)
+{
+    platform::HostPath host = platform::ToHostPath(s.OutPath);
+    if (host.ok)
+        host.path = QDir(host.path).filePath(FilePart(s.PiecePath));
+    return host;
+}
+
+// The overwrite question for an existing piece; false when the user keeps it
+// or it cannot be deleted.
+bool clearPiecePath(SplitJob& job, const platform::HostPath& host)
+{
+    const SplitState& s = job.s;
+    if (!host.ok || !QFileInfo(host.path).isFile())
+        return true;
+    if (!job.dialogs.AskOkCancel(QStringLiteral("ファイル '") + s.PiecePath +
+                                     QStringLiteral("' は存在します\n上書きしてもよろしいですか"),
+                                 QStringLiteral("ファイル - 上書き確認")))
+        return false;
+    QString why;
+    if (!platform::RemoveFile(host.path, &why)) {
+        job.dialogs.ShowInfo(WriteFailureText(s.PiecePath, why));
+        return false;
+    }
+    return true;
+}
+
+bool writeOnePiece(SplitJob& job, const platform::HostPath& host)
+{
+    SplitState& s = job.s;
+    platform::OutFile out;
+    if (!host.ok || !out.open(host.path)) {
+        job.dialogs.ShowInfo(WriteFailureText(s.PiecePath, host.ok ? out.errorString() : host.error));
+        return false;
+    }
+    const qint64 start = job.readPos;
+    const CopyOutcome copied = CopyBlocks(job.source, out, s.SplitSize, job.buffer, [&job, start](qint64 before) {
+        job.readPos = start + before;
+        ShowSplitProgress(job);
+    });
+    if (!copied.ok()) {
+        job.dialogs.ShowInfo(copied.fault == CopyFault::Read ? ReadFailureText(s.SrcFile, copied.reason)
+                                                             : WriteFailureText(s.PiecePath, copied.reason));
+        return false;
+    }
+    job.readPos = start + s.SplitSize;
+    if (!out.close()) {
+        job.dialogs.ShowInfo(WriteFailureText(s.PiecePath, out.errorString()));
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool WritePieces(SplitJob& job)
+{
+    SplitState& s = job.s;
+    if (!openSource(job))
+        return false;
+    s.PieceStart = 1;
+    s.PieceCount = 0;
+    for (;;) {
+        if (job.atEnd()) {
+            job.closeSource();
+            return true;
+        }
+        ++s.PieceCount;
+        s.PiecePath = PieceName(s.BasePath, s.PieceCount);
+        if (s.PromptDisk)
+            job.dialogs.ShowInfo(QStringLiteral("ディスクをセットしてください\n\n") + SplitStatusText(job, false));
+        if (s.IsRemovable && !PrepareSplitDisk(job))
+            return false;
+        if (s.SplitSize >= s.SrcLength) {
+            job.closeSource();
+            if (!CopyWhole(job))
+                return false;
+            s.CopiedWhole = true;
+            return true;
+        }
+        if (s.PieceStart + s.SplitSize - 1 > s.SrcLength)
+            s.SplitSize = s.SrcLength - s.PieceStart + 1;
+        job.window.ProcessEvents();
+        job.window.SetStatusText(QStringLiteral("ﾌｧｲﾙ分割中 ... ") + s.SrcFile + QStringLiteral(" to ") +
+                                 FilePart(s.PiecePath));
+        const platform::HostPath host = pieceOnHost(s);
+        if (!clearPiecePath(job, host) || !writeOnePiece(job, host)) {
+            job.closeSource();
+            return false;
+        }
+        s.PieceStart += s.SplitSize;
+    }
+}
+
+}  // namespace kelbrin

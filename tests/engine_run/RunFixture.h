@@ -1,0 +1,71 @@
+// A backup run against substitutes for the working copy, the archiver and the
+// split engine, on a private home whose drive C is fixed and A removable. The
+// substitutes record what the run handed them and what the files looked like
+// at that moment.
+#pragma once
+
+#include "engine/RunBackup.h"
+#include "startup/AppState.h"
+#include "support/ActiveWindow.h"
+#include "tests/common/ScriptedDialogs.h"
+#include "tests/common/TestHome.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+namespace kelbrin::test {
+
+// Counts the repaints the run asks for.
+class CountingWindow : public NoWindow {
+public:
+    void ProcessEvents() override { ++repaints; }
+    int repaints = 0;
+};
+
+struct ArchiverCall {
+    QString command;
+    QString archive;       // unquoted archive path of the list in memory
+    QString status;        // status text at the time of the call
+    Pointer pointer;       // pointer at the time of the call
+    bool archiveExisted;   // a file was already at the archive path
+    int boxesBefore;       // boxes shown before the call
+};
+
+struct SplitCall {
+    QString src, out, marker;
+    qint64 size;
+    QByteArray srcContent;  // the source file when the split began
+};
+
+class RunFixture {
+public:
+    RunFixture();
+
+    // Windows path -> host path, for setting up and checking files.
+    QString host(const QString& windowsPath) const;
+    void addList(const QString& name, const QString& archivePath, qint32 splitSize, qint64 archiveBytes = 100);
+
+    void run(qint16 firstNo, qint16 lastNo, bool floppyMinimum = false);
+    // The text of the final box.
+    QString report() const;
+
+    TestHome home;
+    ScriptedDialogs dialogs;
+    CountingWindow window;
+    AppState app;
+    RunSteps steps;
+
+    QList<BackupList> lists;
+    QHash<QString, qint64> archiveBytes;  // by list name
+    QSet<QString> archiverFails;          // list names
+    QSet<QString> archiverWritesNothing;  // list names: success without an archive
+    QSet<int> unreadable;                 // list numbers
+    QList<bool> splitResults;             // by call; true when absent
+    bool splitDeletesSource = false;
+
+    QList<ArchiverCall> archiverCalls;
+    QList<SplitCall> splitCalls;
+};
+
+}  // namespace kelbrin::test
