@@ -255,7 +255,8 @@ void TestLzhArchive::failedWriteKeepsOldArchive()
     int writes = 0;
     if (failAfterWrites >= 0)
         platform::SetWriteFault([&](const QString& path) {
-            if (path.startsWith(dir) && writes++ >= failAfterWrites)
+            // One failing call: the clean-up afterwards must still get through.
+            if (path.startsWith(dir) && writes++ == failAfterWrites)
                 return QStringLiteral("ディスクが取り出されました");
             return QString();
         });
