@@ -75,6 +75,8 @@ void walk(Walk& w, const QString& dirHost, const QStringList& rel)
             // A linked directory could lead back into the tree; it is not followed.
             if (!QFileInfo(host).isSymLink())
                 subdirs.append(name);
+            else if (w.opt.recursion > 0)
+                w.out.warnings.append(QStringLiteral("ディレクトリへのリンクはたどりません: %1").arg(host));
             continue;
         }
         if (!DosWildcardMatch(w.pattern, name))

@@ -146,7 +146,8 @@ void Compressor::run(Job& job, const std::function<bool()>& tick)
     out.used = size == 0 ? WriteMethod::Lh0 : method_;
     {
         RangeSource source(in, 0, size);
-        out.result = EncodeData(out.used, source, *out.spool, size, progress);
+        // Only a member that gets smaller is kept compressed.
+        out.result = EncodeData(out.used, source, *out.spool, size - 1, progress);
         if (source.failed()) {
             out.error = in.errorString();
             return;

@@ -112,7 +112,7 @@ bool writeFile(Extraction& x, ArchiveReader& reader, const Member& m, const QStr
     {
         BufferedOut bo(out);
         RangeSource src(reader.file(), m.dataOffset, m.packedSize());
-        c = DecodeData(m.header.method, src, m.header.packedSize, m.header.originalSize, m.header.crc, bo,
+        c = DecodeData(m.header.method, src, m.header.packedSize, m.header.originalSize, ExpectedCrc(m.header), bo,
                        [&](unsigned long long b) { return x.meter.report(m.path, x.done + (long long)b); });
         if (c.ok && !bo.flush()) {
             c.ok = false;

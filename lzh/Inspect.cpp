@@ -94,7 +94,7 @@ Report TestArchive(const QString& archive, const QStringList& patterns, const Ar
         RangeSource src(reader.file(), m.dataOffset, m.packedSize());
         NullSink sink;
         const DataCheck c = DecodeData(m.header.method, src, m.header.packedSize, m.header.originalSize,
-                                       m.header.crc, sink, [&](unsigned long long b) {
+                                       ExpectedCrc(m.header), sink, [&](unsigned long long b) {
                                            return meter.report(m.path, done + (long long)b);
                                        });
         done += m.originalSize();

@@ -76,8 +76,7 @@ Copied copyStream(ByteSource& in, ByteSink& out, long long limit, const ByteProg
 }  // namespace
 
 DataCheck DecodeData(const std::string& method, ByteSource& in, unsigned long long packed,
-                     unsigned long long original, unsigned short crc, ByteSink& out,
-                     const ByteProgress& progress)
+                     unsigned long long original, int crc, ByteSink& out, const ByteProgress& progress)
 {
     DataCheck r;
     const MethodInfo info = ClassifyMethod(method);
@@ -119,7 +118,7 @@ DataCheck DecodeData(const std::string& method, ByteSource& in, unsigned long lo
         r.error = QStringLiteral("展開した長さ %1 バイトがヘッダーの %2 バイトと違います").arg(produced).arg(original);
         return r;
     }
-    if (got != crc) {
+    if (crc >= 0 && got != crc) {
         r.error = QStringLiteral("CRC が合いません (書庫 %1、データ %2)")
                       .arg(crc, 4, 16, QLatin1Char('0')).arg(got, 4, 16, QLatin1Char('0')).toUpper();
         return r;

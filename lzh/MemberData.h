@@ -2,6 +2,7 @@
 // extraction (with the CRC and the length checked), encoding for add.
 #pragma once
 
+#include "lzh/Header.h"
 #include "lzh/codec/Codec.h"
 
 #include <QString>
@@ -33,10 +34,13 @@ struct DataCheck {
 };
 
 // Decodes packed bytes into out and checks the decoded length and CRC-16
-// against the header's.
+// against the header's (crc < 0: the header has none, as in very old level-0
+// members; the length is still checked).
 DataCheck DecodeData(const std::string& method, ByteSource& in, unsigned long long packed,
-                     unsigned long long original, unsigned short crc, ByteSink& out,
-                     const ByteProgress& progress);
+                     unsigned long long original, int crc, ByteSink& out, const ByteProgress& progress);
+
+// The CRC a member's data must have, or -1 when its header carries none.
+inline int ExpectedCrc(const MemberHeader& h) { return h.hasCrc ? int(h.crc) : -1; }
 
 struct Encoded {
     bool ok = false, exceeded = false, cancelled = false;

@@ -6,6 +6,22 @@
 
 namespace kelbrin::lzh {
 
+namespace {
+QString doneText(const Command& c, const Report& r)
+{
+    switch (c.letter.unicode()) {
+    case 'a':
+    case 'u':
+        return r.members == 0 ? QStringLiteral("書庫は最新です") : QStringLiteral("%1 個のファイルを格納しました").arg(r.members);
+    case 'd': return QStringLiteral("%1 個の書庫メンバーを削除しました").arg(r.members);
+    case 't': return QStringLiteral("%1 個の書庫メンバーに異常はありません").arg(r.members);
+    case 'x':
+    case 'e': return QStringLiteral("%1 個の書庫メンバーを展開しました").arg(r.members);
+    default: return r.output.join(QLatin1Char('\n'));
+    }
+}
+}  // namespace
+
 Report RunCommand(const Command& c, const QString& archiveHost, const QString& baseHost)
 {
     const QString base = baseHost.isEmpty() ? QDir::currentPath() : baseHost;
@@ -32,16 +48,11 @@ QString Summary(const Command& c, const Report& r)
 {
     if (!r.ok)
         return r.error;
-    switch (c.letter.unicode()) {
-    case 'a':
-    case 'u':
-        return r.members == 0 ? QStringLiteral("書庫は最新です") : QStringLiteral("%1 個のファイルを格納しました").arg(r.members);
-    case 'd': return QStringLiteral("%1 個の書庫メンバーを削除しました").arg(r.members);
-    case 't': return QStringLiteral("%1 個の書庫メンバーに異常はありません").arg(r.members);
-    case 'x':
-    case 'e': return QStringLiteral("%1 個の書庫メンバーを展開しました").arg(r.members);
-    default: return r.output.join(QLatin1Char('\n'));
-    }
+    // The caller of the module sees this line only, so the first warning goes with it.
+    const QString done = doneText(c, r);
+    if (r.warnings.isEmpty())
+        return done;
+    return QStringLiteral("%1 (警告 %2 件: %3)").arg(done).arg(r.warnings.size()).arg(r.warnings.first());
 }
 
 }  // namespace kelbrin::lzh

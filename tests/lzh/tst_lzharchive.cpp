@@ -255,7 +255,8 @@ void TestLzhArchive::failedWriteKeepsOldArchive()
     int writes = 0;
     if (failAfterWrites >= 0)
         platform::SetWriteFault([&](const QString& path) {
-            if (path.startsWith(dir) && writes++ >= failAfterWrites)
+            // One failing call: the clean-up afterwards must still get through.
+            if (path.startsWith(dir) && writes++ == failAfterWrites)
                 return QStringLiteral("ディスクが取り出されました");
             return QString();
         });
@@ -414,12 +415,16 @@ void TestLzhArchive::readsOldLevels()
     b.headerCrc = true;
     b.extraExt = QByteArray(1, '\x54') + Le32(1234567890);  // Unix time wins over the DOS stamp
     const QString path = home.root() + "/old.lzh";
+    Level0 noCrc;
+    noCrc.path = "LHARC.TXT";  // LHarc 1.x may omit the CRC
+    noCrc.data = "no crc";
+    noCrc.withCrc = false;
     Level0 larc;
     larc.method = "-lz4-";  // LArc's stored method
     larc.path = "LARC.TXT";
     larc.data = "stored by LArc";
     // No end byte after the last member: accepted.
-    writeRaw(path, MakeLevel0(a) + MakeLevel0(dir) + MakeLevel0(larc) + MakeLevel1(b));
+    writeRaw(path, MakeLevel0(a) + MakeLevel0(dir) + MakeLevel0(noCrc) + MakeLevel0(larc) + MakeLevel1(b));
     const Report t = TestArchive(path, {}, {});
     QVERIFY2(t.ok, qPrintable(t.error));
     const QString out = home.root() + "/out";
@@ -429,6 +434,7 @@ void TestLzhArchive::readsOldLevels()
     QCOMPARE(QFileInfo(out + "/DIR/A.TXT").lastModified(), QDateTime(QDate(2019, 7, 14), QTime(13, 45, 20)));
     QVERIFY(QFileInfo(out + "/EMPTY").isDir());
     QCOMPARE(ReadAll(out + "/LARC.TXT"), QByteArray("stored by LArc"));
+    QCOMPARE(ReadAll(out + "/LHARC.TXT"), QByteArray("no crc"));
     QCOMPARE(ReadAll(out + "/dir/b.txt"), QByteArray("level one"));
     QCOMPARE(QFileInfo(out + "/dir/b.txt").lastModified().toSecsSinceEpoch(), 1234567890LL);
 
