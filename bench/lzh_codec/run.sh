@@ -35,12 +35,16 @@ fi
 size=$(stat -c %s "$tmp/corpus")
 echo "corpus: $size bytes"
 
-# CPU seconds (user + system) and peak KiB of a command with stdout to $1:
-# the machine is shared, so CPU time is the steadier measure.
+# CPU seconds (user + system) and peak KiB of a command with stdout to $1,
+# the best of RUNS runs (default 3): the machine is shared, so CPU time is
+# the steadier measure, and the best run the one least disturbed.
 timed() {
     local out=$1; shift
-    /usr/bin/time -f "%U %S %M" -o "$tmp/time" "$@" > "$out"
-    awk '{ printf "%.2f %s\n", $1 + $2, $3 }' "$tmp/time"
+    local i
+    for i in $(seq "${RUNS:-3}"); do
+        /usr/bin/time -f "%U %S %M" -o "$tmp/time" "$@" > "$out"
+        awk '{ printf "%.2f %s\n", $1 + $2, $3 }' "$tmp/time"
+    done | sort -n | head -1
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 mbs() { awk -v b="$size" -v s="$1" 'BEGIN { printf "%.1f", (s > 0) ? b / s / 1e6 : 0 }'; }

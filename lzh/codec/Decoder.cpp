@@ -18,7 +18,8 @@ constexpr int kCRoot = 12, kTRoot = 8, kPRoot = 10;
 // History kept in front of the output area: the largest distance any method
 // can express (2^16 for -lh7-).
 constexpr size_t kHistory = size_t{1} << 16;
-constexpr size_t kOutArea = size_t{1} << 20;
+// Output is flushed (and progress reported) each time this much is decoded.
+constexpr size_t kOutArea = size_t{256} << 10;
 constexpr size_t kSlack = kMaxMatch + 16;
 
 struct DecoderState {

@@ -12,10 +12,10 @@ namespace {
 // size against time.
 SearchLimits LimitsFor(CodecMethod m) {
     switch (m) {
-    case CodecMethod::Lh4: return {48, 16, 128, 32};
-    case CodecMethod::Lh5: return {48, 16, 128, 32};
-    case CodecMethod::Lh6: return {56, 16, 128, 32};
-    case CodecMethod::Lh7: return {64, 16, 128, 32};
+    case CodecMethod::Lh4: return {32, 16, 128, 32};
+    case CodecMethod::Lh5: return {32, 16, 128, 32};
+    case CodecMethod::Lh6: return {64, 16, 128, 32};
+    case CodecMethod::Lh7: return {96, 16, 128, 32};
     }
     return {48, 16, 128, 32};
 }

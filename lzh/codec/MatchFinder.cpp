@@ -7,6 +7,12 @@ namespace {
 constexpr size_t kChunk = size_t{1} << 20;  // fresh input read per slide
 constexpr size_t kTailSlack = 16;           // match compares read a word past the end
 
+inline uint16_t Load16(const unsigned char* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
 // Length of the common prefix of a and b, at most limit.
 inline int CommonLength(const unsigned char* a, const unsigned char* b, int limit) {
     int n = 0;
@@ -26,7 +32,7 @@ inline int CommonLength(const unsigned char* a, const unsigned char* b, int limi
 MatchFinder::MatchFinder(ByteSource& in, int dictBits)
     : in_(in), window_(1u << dictBits), hashBits_(16),
       prevMask_((size_t{1} << dictBits) - 1), capacity_(window_ + kChunk + kMaxMatch),
-      buf_(capacity_ + kTailSlack, 0), head_(size_t{1} << hashBits_, 0), prev_(prevMask_ + 1, 0) {}
+      buf_(capacity_ + kTailSlack, 0), head_(size_t{1} << hashBits_, 0), near_(size_t{1} << kNearBits, 0), prev_(prevMask_ + 1, 0) {}
 
 void MatchFinder::slide() {
     if (pos_ <= window_) return;
@@ -39,6 +45,8 @@ void MatchFinder::slide() {
     // treats like any other candidate: the byte compare rejects it.
     const uint32_t d = static_cast<uint32_t>(delta);
     for (auto& h : head_) h = h > d ? h - d : 0;
+    for (auto& h : near_) h = h > d ? h - d : 0;
+    lastNearFor_ = ~size_t{0};
 }
 
 bool MatchFinder::ensureLookahead(size_t need) {
@@ -71,12 +79,26 @@ Match MatchFinder::find(size_t at, int atLeast, const SearchLimits& lim, const P
     const unsigned char* const cur = buf_.data() + at;
     int chain = atLeast >= lim.goodLen ? lim.maxChain >> 2 : lim.maxChain;
     int32_t bestGain = 0;
+    if (bestLen < kMinMatch && lastNearFor_ == at && lastNear_ < at && at - lastNear_ < window_) {
+        const unsigned char* m = buf_.data() + lastNear_;
+        const int len = CommonLength(m, cur, maxLen);
+        const uint32_t dist = static_cast<uint32_t>(at - lastNear_);
+        if (len >= kMinMatch && (len > kMinMatch || prices.gain(len, dist) > 0)) {
+            bestLen = len;
+            bestGain = prices.gain(len, dist);
+            best = {len, dist};
+        }
+    }
     size_t step = prev_[at & prevMask_];
     if (step == 0 || step > at) return best;
     size_t cand = at - step;
+    // A candidate can only win if it matches the two bytes that end the best
+    // match so far and its start: check those before comparing in full.
+    uint16_t curEnd = Load16(cur + bestLen - 1);
+    const uint16_t curStart = Load16(cur);
     while (chain-- > 0) {
         const unsigned char* m = buf_.data() + cand;
-        if (m[bestLen] == cur[bestLen] && m[0] == cur[0] && m[1] == cur[1]) {
+        if (Load16(m + bestLen - 1) == curEnd && Load16(m) == curStart) {
             const int len = CommonLength(m, cur, maxLen);
             if (len > bestLen) {
                 // Candidates come nearest first, so a longer one further away
@@ -88,6 +110,7 @@ Match MatchFinder::find(size_t at, int atLeast, const SearchLimits& lim, const P
                     bestGain = g;
                     best = {len, dist};
                     if (len >= lim.niceLen || len >= maxLen) break;
+                    curEnd = Load16(cur + bestLen - 1);
                 }
             }
         }

@@ -1,7 +1,10 @@
-// Sliding input window with hash chains over 3-byte prefixes. The chains
-// hold 16-bit steps back rather than positions: a quarter of the memory,
-// which keeps the chain walk in cache, and nothing to fix up on a slide.
-// Matches reach at most window - 1 bytes back.
+// Sliding input window with hash chains over 4-byte prefixes, plus a table
+// of the latest position of every 3-byte prefix: chains of common 3-byte
+// strings in text would be long and mostly useless, while the nearest
+// 3-byte match is the one worth having. The chains hold 16-bit steps back
+// rather than positions: a quarter of the memory, which keeps the walk in
+// cache, and nothing to fix up on a slide. Matches reach at most window - 1
+// bytes back.
 #pragma once
 
 #include "lzh/codec/Codec.h"
@@ -44,7 +47,14 @@ public:
 
     void insert(size_t p) {
         if (p + 2 >= filled_) return;
-        const uint32_t h = hash(p);
+        uint32_t v;
+        std::memcpy(&v, buf_.data() + p, 4);
+        const uint32_t h3 = ((v & 0xFFFFFFu) * 2654435761u) >> (32 - kNearBits);
+        lastNear_ = near_[h3];
+        lastNearFor_ = p;
+        near_[h3] = static_cast<uint32_t>(p);
+        if (p + 3 >= filled_) return;
+        const uint32_t h = (v * 2654435761u) >> (32 - hashBits_);
         const size_t last = head_[h];
         prev_[p & prevMask_] = last < p && p - last < window_ ? static_cast<uint16_t>(p - last) : 0;
         head_[h] = static_cast<uint32_t>(p);
@@ -60,11 +70,7 @@ public:
     unsigned short crc() const { return crc_; }
 
 private:
-    uint32_t hash(size_t p) const {
-        uint32_t v;
-        std::memcpy(&v, buf_.data() + p, 4);
-        return ((v & 0xFFFFFFu) * 2654435761u) >> (32 - hashBits_);
-    }
+    static constexpr int kNearBits = 14;
     void slide();
 
     ByteSource& in_;
@@ -73,8 +79,9 @@ private:
     const size_t prevMask_;
     const size_t capacity_;
     std::vector<unsigned char> buf_;
-    std::vector<uint32_t> head_;
+    std::vector<uint32_t> head_, near_;
     std::vector<uint16_t> prev_;
+    size_t lastNear_ = 0, lastNearFor_ = ~size_t{0};  // near_ entry replaced by the latest insert
     size_t pos_ = 0, filled_ = 0;
     unsigned long long base_ = 0;  // stream offset of buf_[0]
     unsigned long long totalRead_ = 0;

@@ -22,6 +22,7 @@ struct ChunkedSource : ByteSource {
     long long read(unsigned char* buf, size_t n) override {
         if (failAt >= 0 && static_cast<long long>(pos) >= failAt) return -1;
         size_t k = std::min<size_t>({n, data.size() - pos, 1 + rng() % 70000});
+        if (k == 0) return 0;
         std::memcpy(buf, data.data() + pos, k);
         pos += k;
         return static_cast<long long>(k);
@@ -90,7 +91,7 @@ DecodeResult Unpack(CodecMethod m, const Bytes& packed, unsigned long long origi
 
 // MSB-first bit packer for hand-made streams.
 struct Bits {
-    void put(unsigned v, int n) {
+    void put(unsigned long long v, int n) {
         for (int i = n - 1; i >= 0; --i) {
             if (used % 8 == 0) bytes.push_back(0);
             if ((v >> i) & 1) bytes.back() |= static_cast<unsigned char>(0x80 >> (used % 8));
@@ -181,11 +182,15 @@ private slots:
         QVERIFY(out == data);
     }
 
-    // Our own decoder could share a misreading with our encoder; an
-    // independent LHA reader must accept what we write.
-    void independentReaderAccepts() {
-        const QString lhasa = QStandardPaths::findExecutable("lhasa");
-        if (lhasa.isEmpty()) QSKIP("lhasa not installed");
+    // Our own decoder could share a misreading with our encoder; independent
+    // LHA readers must accept what we write.
+    void independentReadersAccept() {
+        QList<QStringList> readers;
+        for (const char* tool : {"lhasa", "7zz"}) {
+            const QString path = QStandardPaths::findExecutable(tool);
+            if (!path.isEmpty()) readers.append({path, "t"});
+        }
+        if (readers.isEmpty()) QSKIP("neither lhasa nor 7zz is installed");
         QTemporaryDir dir;
         const Bytes data = Concat({Text(300000, 1), Random(70000, 2), Bytes(100000, ' '), Text(90000, 3)});
         for (int i = 0; i < 4; ++i) {
@@ -208,10 +213,14 @@ private slots:
             f.write(reinterpret_cast<const char*>(packed.data()), qint64(packed.size()));
             f.write("", 1);
             f.close();
-            QProcess p;
-            p.start(lhasa, {"t", f.fileName()});
-            QVERIFY(p.waitForFinished(60000));
-            QVERIFY2(p.exitCode() == 0, p.readAll().constData());
+            for (const QStringList& reader : readers) {
+                QProcess p;
+                p.setProcessChannelMode(QProcess::MergedChannels);
+                p.start(reader[0], {reader[1], f.fileName()});
+                QVERIFY(p.waitForFinished(60000));
+                QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                         qPrintable(reader[0] + ": " + QString::fromLocal8Bit(p.readAll())));
+            }
         }
     }
 
@@ -368,6 +377,35 @@ private slots:
             b.put(0, 9), b.put(511, 9);
             b.put(0, 4), b.put(0, 4);
             QTest::newRow("symbol out of range") << qb(b) << 5 << QByteArray();
+        }
+        {
+            // The T table's zero-run field may claim zeros past its count:
+            // accepted, as some writers count them over the whole table.
+            Bits b;
+            b.put(2, 16);
+            b.put(3, 5);
+            b.put(1, 3), b.put(2, 3), b.put(2, 3), b.put(3, 2);
+            b.put(0, 9), b.put('B', 9);
+            b.put(0, 4), b.put(0, 4);
+            QTest::newRow("zero run past the T count") << qb(b) << 2 << QByteArray("BB");
+        }
+        {
+            // A P count above the 14 position codes of -lh5-, padded with
+            // zero lengths, is read; a used code beyond 13 is not.
+            for (int last : {0, 1}) {
+                Bits b;
+                b.put(2, 16);
+                b.put(0, 5), b.put(0, 5);
+                b.put(0, 9), b.put(256, 9);
+                // Lengths 1, 1 or 1, 2, ..., 2 at index 14: complete codes both.
+                b.put(15, 4);
+                b.put(1, 3), b.put(last ? 2 : 1, 3);
+                for (int k = 2; k < 14; ++k) b.put(0, 3);
+                b.put(last ? 2 : 0, 3);
+                b.put(0, 2);  // two matches with position code 0: distance 1
+                QTest::newRow(last ? "P code beyond the set" : "P count padded with zeros")
+                    << qb(b) << 6 << (last ? QByteArray() : QByteArray(6, ' '));
+            }
         }
         {
             // A match from the farthest position -lh5- can name, p = 8191,
