@@ -209,45 +209,34 @@ Report ExtractArchive(const QString& archive, const QString& destDir, const QStr
                       const ArchiveOptions& opt)
 {
     Report r;
-    QList<Member> members;
-    if (!ReadAllMembers(archive, members, &r.error)) {
-        // What lies before the damage is still restored; the damage is reported.
-        r.warnings.append(r.error);
-    }
-    const QString firstError = r.error;
-    r.error.clear();
     if (!QDir().mkpath(destDir)) {
         r.error = QStringLiteral("展開先 %1 を作れません").arg(destDir);
         return r;
     }
-    long long total = 0;
-    for (const Member& m : members)
-        if (MatchesAny(patterns, m.stored))
-            total += m.originalSize();
+    const long long total = SelectedBytes(archive, patterns);
     ProgressMeter meter(opt.progress, total);
     Extraction x(QFileInfo(destDir).absoluteFilePath(), withPaths, meter);
-    ArchiveReader reader;
-    if (!reader.open(archive)) {
-        r.error = reader.errorString();
-        return r;
-    }
     bool cancelled = false;
-    for (const Member& m : members) {
+    // What lies before any damage is still restored; the damage is reported.
+    QString damage;
+    ForEachMember(archive, &damage, [&](ArchiveReader& reader, const Member& m) {
         if (!MatchesAny(patterns, m.stored))
-            continue;
+            return true;
         if (!extractOne(x, reader, m)) {
             cancelled = true;
-            break;
+            return false;
         }
         r.output.append(m.path);
         ++r.members;
-    }
+        return true;
+    });
+    const QString firstError = damage;
     // Directory times last: writing into a directory changes its time.
     for (int i = int(x.dirMembers.size()) - 1; i >= 0; --i) {
         const Member& d = x.dirMembers[i];
         const QString& p = x.dirs[i].first;
         if (d.hasPermissions)
-            ::chmod(native(p).constData(), d.permissions | 0700);
+            ::chmod(native(p).constData(), d.permissions);
         setTimes(p, d.mtime, false);
     }
     meter.report(QString(), total, true);
