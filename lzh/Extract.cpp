@@ -89,8 +89,13 @@ struct Extraction {
     long long done = 0;
     QStringList failures;
     QStringList warnings;
-    QList<QPair<QString, const Member*>> dirs;   // times and modes set at the end
-    QList<Member> dirMembers;
+    struct Dir {
+        QString path;
+        long long mtime;
+        bool hasPermissions;
+        unsigned permissions;
+    };
+    QList<Dir> dirs;   // times and modes set at the end
 };
 
 bool writeFile(Extraction& x, ArchiveReader& reader, const Member& m, const QString& target, QString* why)
@@ -168,8 +173,7 @@ bool extractOne(Extraction& x, ArchiveReader& reader, const Member& m)
         return true;
     }
     if (m.isDir) {
-        x.dirMembers.append(m);
-        x.dirs.append({target, nullptr});
+        x.dirs.append({target, m.mtime, m.hasPermissions, m.permissions});
         return true;
     }
     const MethodInfo method = ClassifyMethod(m.header.method);
@@ -232,12 +236,10 @@ Report ExtractArchive(const QString& archive, const QString& destDir, const QStr
     });
     const QString firstError = damage;
     // Directory times last: writing into a directory changes its time.
-    for (int i = int(x.dirMembers.size()) - 1; i >= 0; --i) {
-        const Member& d = x.dirMembers[i];
-        const QString& p = x.dirs[i].first;
-        if (d.hasPermissions)
-            ::chmod(native(p).constData(), d.permissions);
-        setTimes(p, d.mtime, false);
+    for (auto d = x.dirs.crbegin(); d != x.dirs.crend(); ++d) {
+        if (d->hasPermissions)
+            ::chmod(native(d->path).constData(), d->permissions);
+        setTimes(d->path, d->mtime, false);
     }
     meter.report(QString(), total, true);
     r.warnings += x.warnings;
