@@ -106,8 +106,9 @@ bool writeFile(Extraction& x, ArchiveReader& reader, const Member& m, const QStr
         return false;
     }
     // Decoded to a temporary file first: a damaged member never replaces a good file.
-    const QString temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                         QStringLiteral(".kelbrin-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    // A short name of its own, as the member's name may already be as long as names go.
+    const QString temp = fi.absolutePath() +
+                         QStringLiteral("/.kelbrin-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     platform::OutFile out;
     if (!out.open(temp, platform::OutFile::NewOnly)) {
         *why = out.errorString();

@@ -95,6 +95,7 @@ void TestLzhArchive::roundTripRestoresTree()
     WriteFile(src + "/sub/🙂한.bin", Noise(65537, 1), 1900000000, 0755);
     WriteFile(src + "/sub/deep/big.bin", Text(3 << 20) + Noise((1 << 20) + 1, 2), 1500000000, 0644);
     WriteFile(src + "/.hidden", "dot file", 1500000001, 0644);
+    WriteFile(src + "/" + QString(250, QLatin1Char('L')), "longest name", 1500000002, 0644);
     for (int i = 0; i < 30; ++i)
         WriteFile(src + QStringLiteral("/many/f%1.txt").arg(i), Text(1000 + i * 300), 1500000000 + i, 0644);
     QDir().mkpath(src + "/sub/empty dir");
