@@ -57,6 +57,7 @@ private slots:
     void roundTripRestoresTree_data();
     void roundTripRestoresTree();
     void addReplacesAndUpdateTakesNewer();
+    void updateAgainstDosStamps();
     void deleteRemovesMatches();
     void selectsTargets_data();
     void selectsTargets();
@@ -153,6 +154,25 @@ void TestLzhArchive::addReplacesAndUpdateTakesNewer()
     QCOMPARE(ReadAll(out + "/older.txt"), QByteArray("stale copy"));
     QCOMPARE(ReadAll(out + "/newer.txt"), QByteArray("new contents"));
     QCOMPARE(memberPaths(archive).size(), 4);
+}
+
+void TestLzhArchive::updateAgainstDosStamps()
+{
+    kelbrin::test::TestHome home;
+    Level0 old;
+    old.path = "A.TXT";
+    old.data = "archived";
+    const QString archive = home.root() + "/dos.lzh";
+    writeRaw(archive, MakeLevel0(old));
+    const QString src = home.mkdir("src");
+    // An odd second on disk against the even second the stamp could keep.
+    WriteFile(src + "/A.TXT", "archived", DosToUnix(old.dosTime) + 1);
+    QVERIFY(AddFiles(archive, src, {"*.*"}, true, {}).ok);
+    QCOMPARE(ReadAll(archive), MakeLevel0(old));
+    WriteFile(src + "/A.TXT", "changed", DosToUnix(old.dosTime) + 2);
+    const Report u = AddFiles(archive, src, {"*.*"}, true, {});
+    QVERIFY(u.ok);
+    QCOMPARE(u.members, 1);
 }
 
 void TestLzhArchive::deleteRemovesMatches()
