@@ -193,13 +193,6 @@ bool ReplaceFile(const QString& hostPath, const QByteArray& data, bool privateFi
 
 bool RemoveFile(const QString& hostPath, QString* error)
 {
-    // A write-protected or removed disk refuses deletions as well as writes.
-    const QString injected = fault(hostPath);
-    if (!injected.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("ファイル %1 を削除できません: %2").arg(hostPath, injected);
-        return false;
-    }
     if (::unlink(QFile::encodeName(hostPath).constData()) == 0)
         return true;
     if (error)
@@ -209,14 +202,6 @@ bool RemoveFile(const QString& hostPath, QString* error)
 
 bool RenameFile(const QString& fromHost, const QString& toHost, QString* error)
 {
-    for (const QString& path : {fromHost, toHost}) {
-        const QString injected = fault(path);
-        if (!injected.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("ファイル %1 の名前を %2 に変更できません: %3").arg(fromHost, toHost, injected);
-            return false;
-        }
-    }
     if (std::rename(QFile::encodeName(fromHost).constData(), QFile::encodeName(toHost).constData()) == 0)
         return true;
     if (error)

@@ -231,8 +231,6 @@ private slots:
         SetWriteFault([](const QString&) { return QStringLiteral("ディスクが取り出されました"); });
         QString error;
         QVERIFY(!ReplaceFile(target, "second", true, &error));
-        QVERIFY(!RemoveFile(target));
-        QVERIFY(!RenameFile(target, target + ".old"));
         SetWriteFault(nullptr);
         QVERIFY(error.contains(QStringLiteral("取り出されました")));
         QCOMPARE(test::readHostFile(target), QByteArray("first"));

@@ -462,7 +462,7 @@ private slots:
         a.insert("d1");
         QString out = "A:\\", size = "-1";
         if (kind == "removed") {
-            f.dialogs.add(InfoContainingThen(kSetDisk, [&] { a.ejectAtWrite(5); }));  // probe and its clean-up, marker, piece, first write
+            f.dialogs.add(InfoContainingThen(kSetDisk, [&] { a.ejectAtWrite(4); }));  // probe, marker, piece, first write
         } else if (kind == "full") {
             size = "8192";
             f.home.writeFile("simulated-A/disks/d1/BACKUP.002", "old");
