@@ -1,5 +1,7 @@
 #include "lzh/ArchiveReader.h"
 
+#include <cstring>
+
 namespace kelbrin::lzh {
 
 namespace {
@@ -30,10 +32,15 @@ bool ArchiveReader::findStart()
     }
     MemberHeader h;
     const ParseResult first = ParseHeader(head.data(), size_t(got), h);
-    // Where the start looks like a header, a fault in it is damage to report,
-    // not a stub to skip: skipping would hide the damaged member.
-    if (first.status != ParseStatus::Error || (got >= 7 && LooksLikeMethod(head.data() + 2)))
-        return true;
+    // Only an executable stub is skipped: anything else at the start is a
+    // damaged first member, and skipping it would hide the damage.
+    const bool stub = got >= 2 && ((head[0] == 'M' && head[1] == 'Z') || (got >= 4 && std::memcmp(head.data(), "\x7f" "ELF", 4) == 0));
+    if (first.status != ParseStatus::Error || !stub) {
+        if (first.status == ParseStatus::Error)
+            error_ = QStringLiteral("書庫 %1 は LHA 書庫ではないか、最初の書庫メンバーのヘッダーが壊れています (%2)")
+                         .arg(file_.path(), QString::fromStdString(first.error));
+        return first.status != ParseStatus::Error;
+    }
     for (long long p = 1; p + 22 <= got; ++p) {
         const unsigned char* q = head.data() + p;
         if (q[2] != '-' || q[3] != 'l' || !LooksLikeMethod(q + 2))

@@ -33,7 +33,9 @@ struct Writer {
         }
         for (int attempt = 0; attempt < 5; ++attempt) {
             const quint32 tag = QRandomGenerator::global()->generate();
-            tempPath = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+            // The archive's name in it tells whose it is, unless that makes it too long.
+            const QString stem = fi.fileName().toUtf8().size() > 200 ? QString() : QStringLiteral(".") + fi.fileName();
+            tempPath = fi.absolutePath() + QLatin1Char('/') + stem +
                        QStringLiteral(".kelbrin-%1.tmp").arg(tag, 8, 16, QLatin1Char('0'));
             if (out.open(tempPath, platform::OutFile::NewOnly))
                 return true;

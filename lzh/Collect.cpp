@@ -1,5 +1,6 @@
 #include "lzh/Collect.h"
 
+#include "lzh/ArchiveReader.h"
 #include "lzh/ProgressMeter.h"
 #include "support/Wildcard.h"
 
@@ -187,6 +188,17 @@ bool MatchesAny(const QStringList& patterns, const QStringList& components)
         }
     }
     return false;
+}
+
+long long SelectedBytes(const QString& archive, const QStringList& patterns)
+{
+    long long total = 0;
+    ForEachMember(archive, nullptr, [&](ArchiveReader&, const Member& m) {
+        if (MatchesAny(patterns, m.stored))
+            total += m.originalSize();
+        return true;
+    });
+    return total;
 }
 
 }  // namespace kelbrin::lzh

@@ -36,4 +36,8 @@ Collected CollectFiles(const QString& baseHost, const QStringList& targets, cons
 // against the last component.
 bool MatchesAny(const QStringList& patterns, const QStringList& components);
 
+// The original bytes of the archive's members that match (for progress);
+// damage is left for the caller's own walk to report.
+long long SelectedBytes(const QString& archive, const QStringList& patterns);
+
 }  // namespace kelbrin::lzh

@@ -89,8 +89,13 @@ struct Extraction {
     long long done = 0;
     QStringList failures;
     QStringList warnings;
-    QList<QPair<QString, const Member*>> dirs;   // times and modes set at the end
-    QList<Member> dirMembers;
+    struct Dir {
+        QString path;
+        long long mtime;
+        bool hasPermissions;
+        unsigned permissions;
+    };
+    QList<Dir> dirs;   // times and modes set at the end
 };
 
 bool writeFile(Extraction& x, ArchiveReader& reader, const Member& m, const QString& target, QString* why)
@@ -101,8 +106,9 @@ bool writeFile(Extraction& x, ArchiveReader& reader, const Member& m, const QStr
         return false;
     }
     // Decoded to a temporary file first: a damaged member never replaces a good file.
-    const QString temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                         QStringLiteral(".kelbrin-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    // A short name of its own, as the member's name may already be as long as names go.
+    const QString temp = fi.absolutePath() +
+                         QStringLiteral("/.kelbrin-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     platform::OutFile out;
     if (!out.open(temp, platform::OutFile::NewOnly)) {
         *why = out.errorString();
@@ -168,8 +174,7 @@ bool extractOne(Extraction& x, ArchiveReader& reader, const Member& m)
         return true;
     }
     if (m.isDir) {
-        x.dirMembers.append(m);
-        x.dirs.append({target, nullptr});
+        x.dirs.append({target, m.mtime, m.hasPermissions, m.permissions});
         return true;
     }
     const MethodInfo method = ClassifyMethod(m.header.method);
@@ -209,46 +214,33 @@ Report ExtractArchive(const QString& archive, const QString& destDir, const QStr
                       const ArchiveOptions& opt)
 {
     Report r;
-    QList<Member> members;
-    if (!ReadAllMembers(archive, members, &r.error)) {
-        // What lies before the damage is still restored; the damage is reported.
-        r.warnings.append(r.error);
-    }
-    const QString firstError = r.error;
-    r.error.clear();
     if (!QDir().mkpath(destDir)) {
         r.error = QStringLiteral("展開先 %1 を作れません").arg(destDir);
         return r;
     }
-    long long total = 0;
-    for (const Member& m : members)
-        if (MatchesAny(patterns, m.stored))
-            total += m.originalSize();
+    const long long total = SelectedBytes(archive, patterns);
     ProgressMeter meter(opt.progress, total);
     Extraction x(QFileInfo(destDir).absoluteFilePath(), withPaths, meter);
-    ArchiveReader reader;
-    if (!reader.open(archive)) {
-        r.error = reader.errorString();
-        return r;
-    }
     bool cancelled = false;
-    for (const Member& m : members) {
+    // What lies before any damage is still restored; the damage is reported.
+    QString damage;
+    ForEachMember(archive, &damage, [&](ArchiveReader& reader, const Member& m) {
         if (!MatchesAny(patterns, m.stored))
-            continue;
+            return true;
         if (!extractOne(x, reader, m)) {
             cancelled = true;
-            break;
+            return false;
         }
         r.output.append(m.path);
         ++r.members;
-    }
+        return true;
+    });
+    const QString firstError = damage;
     // Directory times last: writing into a directory changes its time.
-    for (int i = int(x.dirMembers.size()) - 1; i >= 0; --i) {
-        const Member& d = x.dirMembers[i];
-        const QString& p = x.dirs[i].first;
-        if (d.hasPermissions)
-            ::chmod(native(p).constData(), d.permissions | 0700);
-        setTimes(p, d.mtime, false);
+    for (auto d = x.dirs.crbegin(); d != x.dirs.crend(); ++d) {
+        if (d->hasPermissions)
+            ::chmod(native(d->path).constData(), d->permissions);
+        setTimes(d->path, d->mtime, false);
     }
     meter.report(QString(), total, true);
     r.warnings += x.warnings;

@@ -163,6 +163,9 @@ void readCommon(const unsigned char* d, MemberHeader& h)
 
 ParseResult finish(const unsigned char* d, MemberHeader& h, const Chain& c, size_t total)
 {
+    // Levels 2 and 3 have no other check of the header, so the CRC is required.
+    if (!h.hasHeaderCrc && h.level >= 2)
+        return fail("ヘッダー CRC の拡張ヘッダーがありません");
     if (h.hasHeaderCrc && !headerCrcMatches(d, total, c.crcPos))
         return fail("ヘッダーの CRC が合いません");
     if (c.sizes64) {

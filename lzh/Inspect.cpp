@@ -74,15 +74,7 @@ Report ListArchive(const QString& archive, const QStringList& patterns, bool ver
 Report TestArchive(const QString& archive, const QStringList& patterns, const ArchiveOptions& opt)
 {
     Report r;
-    QList<Member> all;
-    if (!ReadAllMembers(archive, all, &r.error)) {
-        // Still test what comes before the damage, so the report is complete.
-        r.warnings.append(r.error);
-    }
-    long long total = 0;
-    for (const Member& m : all)
-        if (MatchesAny(patterns, m.stored))
-            total += m.originalSize();
+    const long long total = SelectedBytes(archive, patterns);
     ProgressMeter meter(opt.progress, total);
     long long done = 0;
     QStringList failures;
@@ -113,8 +105,7 @@ Report TestArchive(const QString& archive, const QStringList& patterns, const Ar
     });
     meter.report(QString(), total, true);
     if (!walked) {
-        if (!failures.isEmpty())
-            r.warnings += failures;
+        r.warnings += failures;  // what was found before the damage
         return r;
     }
     if (!failures.isEmpty()) {
@@ -122,7 +113,6 @@ Report TestArchive(const QString& archive, const QStringList& patterns, const Ar
         r.error = failures.first() + (failures.size() > 1 ? QStringLiteral(" (ほか %1 件)").arg(failures.size() - 1) : QString());
         return r;
     }
-    r.warnings.clear();
     r.ok = true;
     return r;
 }

@@ -64,6 +64,7 @@ Member MakeMember(const MemberHeader& h, long long headerOffset)
     }
     m.path = JoinPath(m.stored);
     m.mtime = memberTime(h);
+    m.twoSecondTime = h.level < 2 && !h.hasUnixTime && !h.hasFileTime;
     if (h.hasUnixMode) {
         m.hasPermissions = true;
         m.permissions = h.unixMode & 0777;

@@ -19,6 +19,7 @@ struct Member {
     bool isSymlink = false;
     QString linkTarget;          // as stored, for a symbolic link
     long long mtime = 0;         // Unix seconds
+    bool twoSecondTime = false;  // an MS-DOS stamp, which keeps even seconds only
     bool hasPermissions = false;
     unsigned permissions = 0;    // rwx bits for user, group and others
 

@@ -64,7 +64,9 @@ Report AddFiles(const QString& archive, const QString& baseDir, const QStringLis
             continue;  // a second old member of that path: superseded as well
         const SourceEntry& e = found.entries[*it];
         placed[*it] = true;
-        const bool keep = updateOnly && (e.isDir || e.mtime <= m.mtime);
+        // A file one second past an MS-DOS stamp is the same file, not a newer one.
+        const long long archived = m.mtime + (m.twoSecondTime ? 1 : 0);
+        const bool keep = updateOnly && (e.isDir || e.mtime <= archived);
         if (keep) {
             plan.append({&m, nullptr});
         } else {

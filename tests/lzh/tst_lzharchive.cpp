@@ -57,6 +57,7 @@ private slots:
     void roundTripRestoresTree_data();
     void roundTripRestoresTree();
     void addReplacesAndUpdateTakesNewer();
+    void updateAgainstDosStamps();
     void deleteRemovesMatches();
     void selectsTargets_data();
     void selectsTargets();
@@ -64,6 +65,7 @@ private slots:
     void failedWriteKeepsOldArchive();
     void damageIsReportedByMember_data();
     void damageIsReportedByMember();
+    void everyFlippedByteIsCaught();
     void unsupportedMethodIsSkipped();
     void extractionStaysInside_data();
     void extractionStaysInside();
@@ -94,6 +96,7 @@ void TestLzhArchive::roundTripRestoresTree()
     WriteFile(src + "/sub/🙂한.bin", Noise(65537, 1), 1900000000, 0755);
     WriteFile(src + "/sub/deep/big.bin", Text(3 << 20) + Noise((1 << 20) + 1, 2), 1500000000, 0644);
     WriteFile(src + "/.hidden", "dot file", 1500000001, 0644);
+    WriteFile(src + "/" + QString(250, QLatin1Char('L')), "longest name", 1500000002, 0644);
     for (int i = 0; i < 30; ++i)
         WriteFile(src + QStringLiteral("/many/f%1.txt").arg(i), Text(1000 + i * 300), 1500000000 + i, 0644);
     QDir().mkpath(src + "/sub/empty dir");
@@ -151,6 +154,25 @@ void TestLzhArchive::addReplacesAndUpdateTakesNewer()
     QCOMPARE(ReadAll(out + "/older.txt"), QByteArray("stale copy"));
     QCOMPARE(ReadAll(out + "/newer.txt"), QByteArray("new contents"));
     QCOMPARE(memberPaths(archive).size(), 4);
+}
+
+void TestLzhArchive::updateAgainstDosStamps()
+{
+    kelbrin::test::TestHome home;
+    Level0 old;
+    old.path = "A.TXT";
+    old.data = "archived";
+    const QString archive = home.root() + "/dos.lzh";
+    writeRaw(archive, MakeLevel0(old));
+    const QString src = home.mkdir("src");
+    // An odd second on disk against the even second the stamp could keep.
+    WriteFile(src + "/A.TXT", "archived", DosToUnix(old.dosTime) + 1);
+    QVERIFY(AddFiles(archive, src, {"*.*"}, true, {}).ok);
+    QCOMPARE(ReadAll(archive), MakeLevel0(old));
+    WriteFile(src + "/A.TXT", "changed", DosToUnix(old.dosTime) + 2);
+    const Report u = AddFiles(archive, src, {"*.*"}, true, {});
+    QVERIFY(u.ok);
+    QCOMPARE(u.members, 1);
 }
 
 void TestLzhArchive::deleteRemovesMatches()
@@ -291,7 +313,7 @@ void TestLzhArchive::damageIsReportedByMember_data()
     QTest::newRow("data cut off") << (MakeLevel0(ok) + MakeLevel0(crc)).chopped(2) << "BAD.TXT: データが途中で切れています";
     QByteArray firstBroken = MakeLevel0(ok);
     firstBroken[1] = char(firstBroken[1] ^ 1);
-    QTest::newRow("first header damaged") << firstBroken + MakeLevel0(crc) << "1 番目の書庫メンバー (位置 0): ヘッダーのチェックサム";
+    QTest::newRow("first header damaged") << firstBroken + MakeLevel0(crc) << "最初の書庫メンバーのヘッダーが壊れています (ヘッダーのチェックサム";
     QByteArray junk = MakeLevel0(ok) + "garbage where a header belongs";
     QTest::newRow("junk instead of a header") << junk << "2 番目の書庫メンバー";
     QTest::newRow("header cut off") << MakeLevel0(ok) + MakeLevel0(crc).left(15) << "ヘッダーが途中で切れています";
@@ -314,6 +336,39 @@ void TestLzhArchive::damageIsReportedByMember()
     const QStringList restored = dirListing(home.root() + "/out");
     QVERIFY(!restored.contains("BAD.TXT") && !restored.contains("ZEROS.BIN"));
     QCOMPARE(restored.filter(".tmp").size(), 0);
+}
+
+void TestLzhArchive::everyFlippedByteIsCaught()
+{
+    kelbrin::test::TestHome home;
+    const QString src = home.mkdir("src");
+    WriteFile(src + "/text.txt", Text(3000));
+    WriteFile(src + "/tiny", "x");
+    QDir().mkpath(src + "/dir");
+    const QString archive = home.root() + "/f.lzh";
+    QVERIFY(AddFiles(archive, src, {"*.*"}, false, treeOptions()).ok);
+    const QByteArray good = ReadAll(archive);
+    Snapshot want = Snap(src);
+    const QString bad = home.root() + "/flipped.lzh";
+    int caught = 0;
+    for (qsizetype i = 0; i < good.size(); ++i) {
+        QByteArray b = good;
+        b[i] = char(b[i] ^ 0x10);
+        writeRaw(bad, b);
+        const Report t = TestArchive(bad, {}, {});
+        if (!t.ok) {
+            QVERIFY(!t.error.isEmpty());
+            ++caught;
+            continue;
+        }
+        // Accepted only where the data still decodes to the same bytes (a
+        // block longer than needed, padding bits after the last code).
+        const QString out = home.root() + QStringLiteral("/ok%1").arg(i);
+        QVERIFY(ExtractArchive(bad, out, {}, true, {}).ok);
+        QVERIFY2(Diff(want, Snap(out)).isEmpty(), qPrintable(QStringLiteral("byte %1 flipped unnoticed").arg(i)));
+    }
+    // Headers are covered by their CRC, data by length and CRC: almost every flip fails the test.
+    QVERIFY2(caught >= good.size() - 4, qPrintable(QStringLiteral("%1 of %2").arg(caught).arg(good.size())));
 }
 
 void TestLzhArchive::unsupportedMethodIsSkipped()

@@ -85,10 +85,12 @@ void TestLzhHeader::readsEveryLevel_data()
     l3 += Le16(Crc16Of(data));
     l3.append('U');
     const QByteArray nameExt = ext('\x01', "three.txt");
+    const QByteArray crcExt = ext('\0', QByteArray(2, '\0'));
     l3 += Le32(0);  // total size, below
-    l3 += Le32(quint32(nameExt.size() + 4)) + nameExt + Le32(0);
+    l3 += Le32(quint32(nameExt.size() + 4)) + nameExt + Le32(quint32(crcExt.size() + 4)) + crcExt + Le32(0);
     const quint32 total = quint32(l3.size());
     l3.replace(24, 4, Le32(total));
+    l3.replace(int(total) - 6, 2, Le16(Crc16Of(l3)));
     QTest::newRow("level 3") << l3 + data << "three.txt" << qlonglong(data.size()) << int(total);
 }
 
@@ -128,6 +130,10 @@ void TestLzhHeader::rejectsDamage_data()
     QByteArray badCrc = MakeLevel2(l2);
     badCrc[32] = 'X';  // inside the name: the header CRC no longer matches
     QTest::newRow("level 2 header CRC") << badCrc << "CRC";
+
+    Level2 noCrc = l2;
+    noCrc.exts = {ext('\x01', "n.txt")};
+    QTest::newRow("level 2 without header CRC") << MakeLevel2(noCrc) << "ヘッダー CRC の拡張ヘッダーがありません";
 
     QByteArray tiny = MakeLevel2(l2);
     tiny.replace(24, 2, Le16(2));  // an ext header no larger than its size field
