@@ -61,6 +61,82 @@ bool writeBytes(BufferedOut& bo, const std::vector<unsigned char>& bytes)
     return bo.write(bytes.data(), bytes.size());
 }
 
+// The sink for a stored copy after compression gave up midway: the bytes
+// already in the archive are overwritten in place, the rest appended.
+class RewindSink : public ByteSink {
+public:
+    RewindSink(platform::OutFile& out, BufferedOut& bo, long long at, long long overwrite)
+        : out_(out), bo_(bo), at_(at), left_(overwrite) {}
+    bool write(const unsigned char* data, size_t n) override
+    {
+        const size_t k = size_t(std::min<long long>(left_, (long long)n));
+        if (k > 0 && !out_.writeAt(at_, reinterpret_cast<const char*>(data), qint64(k)))
+            return false;
+        at_ += (long long)k;
+        left_ -= (long long)k;
+        return n == k || bo_.write(data + k, n - k);
+    }
+
+private:
+    platform::OutFile& out_;
+    BufferedOut& bo_;
+    long long at_, left_;
+};
+
+QString tooLong(const SourceEntry& e) { return QStringLiteral("名前が長すぎます: %1").arg(e.hostPath); }
+
+// The writer's own member: header first with the sizes still open, the data
+// straight behind it, then the header again with the real sizes and CRC; its
+// layout depends only on the name and the original size, so it fits exactly.
+bool streamMember(platform::OutFile& out, BufferedOut& bo, const SourceEntry& e, WriteMethod method,
+                  const ByteProgress& progress, QString* why)
+{
+    const std::vector<unsigned char> draft = BuildLevel2Header(NewMemberHeader(e, method, 0, 0));
+    if (draft.empty()) {
+        *why = tooLong(e);
+        return false;
+    }
+    const long long headerAt = (long long)bo.written();
+    if (!writeBytes(bo, draft)) {
+        *why = out.errorString();
+        return false;
+    }
+    const long long dataAt = (long long)bo.written();
+    std::unique_ptr<RewindSink> rewind;
+    const FileResult r = CompressFile(e, method, bo, [&]() -> ByteSink* {
+        const long long written = (long long)bo.written() - dataAt;
+        if (!bo.flush() || written > e.size)
+            return nullptr;
+        rewind = std::make_unique<RewindSink>(out, bo, dataAt, written);
+        return rewind.get();
+    }, progress);
+    if (!r.ok) {
+        *why = out.errorString().isEmpty() ? r.error : out.errorString();
+        return false;
+    }
+    const std::vector<unsigned char> header = BuildLevel2Header(NewMemberHeader(e, r.used, r.result.packedSize, r.result.crc));
+    if (header.size() != draft.size() || !bo.flush() ||
+        !out.writeAt(headerAt, reinterpret_cast<const char*>(header.data()), qint64(header.size()))) {
+        *why = out.errorString().isEmpty() ? tooLong(e) : out.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool appendSpooled(platform::OutFile& out, BufferedOut& bo, const SourceEntry& e, CompressedFile& c, QString* why)
+{
+    const std::vector<unsigned char> header = BuildLevel2Header(NewMemberHeader(e, c.used, c.result.packedSize, c.result.crc));
+    if (header.empty()) {
+        *why = tooLong(e);
+        return false;
+    }
+    if (!writeBytes(bo, header) || !c.spool->copyTo(bo)) {
+        *why = c.spool->errorString().isEmpty() ? out.errorString() : c.spool->errorString();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 MemberHeader NewMemberHeader(const SourceEntry& e, WriteMethod used, unsigned long long packed, unsigned short crc)
@@ -122,7 +198,8 @@ bool WriteArchive(const QString& archiveHost, InFile* oldArchive, const QList<Pl
         long long copied = 0;
         size_t k = 0;
         QString current;
-        auto tick = [&] { return meter.report(current, copied + (long long)compressor.bytesRead()); };
+        unsigned long long streamed = 0;  // of the file the writer compresses itself
+        auto tick = [&] { return meter.report(current, copied + (long long)(streamed + compressor.bytesRead())); };
         for (const PlanItem& item : plan) {
             // Asked before every member, so that a caller can stop even when
             // the workers keep ahead and the writer never has to wait.
@@ -159,25 +236,25 @@ bool WriteArchive(const QString& archiveHost, InFile* oldArchive, const QList<Pl
                 }
             } else {
                 current = JoinPath(item.src->stored);
-                CompressedFile* c = compressor.take(k, tick);
-                if (!c) {
+                CompressedFile* c = nullptr;
+                const Compressor::Turn turn = compressor.take(k, tick, &c);
+                if (turn == Compressor::Turn::Cancelled) {
                     why = QStringLiteral("中止しました");
                     ok = false;
+                } else if (turn == Compressor::Turn::Stream) {
+                    ok = streamMember(w.out, bo, *item.src, opt.method, [&](unsigned long long b) {
+                        streamed = b;
+                        return tick();
+                    }, &why);
+                    copied += item.src->size;
+                    streamed = 0;
                 } else if (!c->ok) {
                     why = c->error;
                     ok = false;
                 } else {
-                    const std::vector<unsigned char> header =
-                        BuildLevel2Header(NewMemberHeader(*item.src, c->used, c->result.packedSize, c->result.crc));
-                    if (header.empty()) {
-                        why = QStringLiteral("名前が長すぎます: %1").arg(item.src->hostPath);
-                        ok = false;
-                    } else if (!writeBytes(bo, header) || !c->spool->copyTo(bo)) {
-                        why = c->spool->errorString().isEmpty() ? w.out.errorString() : c->spool->errorString();
-                        ok = false;
-                    }
-                    compressor.release(k);
+                    ok = appendSpooled(w.out, bo, *item.src, *c, &why);
                 }
+                compressor.release(k);
                 ++k;
             }
             if (!ok)
