@@ -162,123 +162,150 @@ MemberHeader NewMemberHeader(const SourceEntry& e, WriteMethod used, unsigned lo
     return h;
 }
 
+namespace {
+
+// One run of the writer: the temporary archive, the compressor and progress.
+struct Run {
+    Run(Writer& writer, const ArchiveOptions& options, InFile* oldArchive, std::vector<const SourceEntry*> files,
+        long long total, SpoolBudget& budget)
+        : w(writer), opt(options), old(oldArchive), bo(writer.out), meter(options.progress, total),
+          compressor(std::move(files), options.method, options.threads > 0 ? options.threads : UsableCores(), budget)
+    {
+    }
+
+    Writer& w;
+    const ArchiveOptions& opt;
+    InFile* old;
+    BufferedOut bo;
+    ProgressMeter meter;
+    Compressor compressor;
+    long long copied = 0;            // bytes of members copied or compressed by the writer
+    unsigned long long streamed = 0; // of the file the writer compresses right now
+    size_t nextFile = 0;
+    QString current;
+    QString why;
+
+    bool tick() { return meter.report(current, copied + (long long)(streamed + compressor.bytesRead())); }
+    bool fail(const QString& reason)
+    {
+        why = reason;
+        return false;
+    }
+    bool cancelled() { return fail(QStringLiteral("中止しました")); }
+
+    bool copyOld(const Member& m)
+    {
+        current = m.path;
+        RangeSource src(*old, m.headerOffset, m.totalSize());
+        std::vector<unsigned char> buf(256 * 1024);
+        for (long long n; (n = src.read(buf.data(), buf.size())) != 0;) {
+            if (n < 0)
+                return fail(old->errorString());
+            if (!bo.write(buf.data(), size_t(n)))
+                return fail(w.out.errorString());
+            copied += n;
+            if (!tick())
+                return cancelled();
+        }
+        return true;
+    }
+
+    bool addDirectory(const SourceEntry& e)
+    {
+        current = JoinPath(e.stored);
+        const std::vector<unsigned char> header = BuildLevel2Header(NewMemberHeader(e, WriteMethod::Lh0, 0, 0));
+        if (header.empty())
+            return fail(tooLong(e));
+        return writeBytes(bo, header) || fail(w.out.errorString());
+    }
+
+    bool addFile(const SourceEntry& e)
+    {
+        current = JoinPath(e.stored);
+        const size_t k = nextFile++;
+        CompressedFile* c = nullptr;
+        bool ok = false;
+        switch (compressor.take(k, [this] { return tick(); }, &c)) {
+        case Compressor::Turn::Cancelled: ok = cancelled(); break;
+        case Compressor::Turn::Stream:
+            ok = streamMember(w.out, bo, e, opt.method, [this](unsigned long long b) {
+                streamed = b;
+                return tick();
+            }, &why);
+            copied += e.size;
+            streamed = 0;
+            break;
+        case Compressor::Turn::Spooled: ok = c->ok ? appendSpooled(w.out, bo, e, *c, &why) : fail(c->error); break;
+        }
+        compressor.release(k);
+        return ok;
+    }
+
+    bool add(const PlanItem& item)
+    {
+        // Asked before every member, so that a caller can stop even when the
+        // workers keep ahead and the writer never has to wait.
+        if (!tick())
+            return cancelled();
+        if (item.old)
+            return copyOld(*item.old);
+        return item.src->isDir ? addDirectory(*item.src) : addFile(*item.src);
+    }
+
+    bool finish()
+    {
+        const unsigned char endMark = 0;
+        if (!bo.write(&endMark, 1) || !bo.flush() || !w.out.flush() || !w.out.close())
+            return fail(w.out.errorString());
+        return true;
+    }
+};
+
+}  // namespace
+
 bool WriteArchive(const QString& archiveHost, InFile* oldArchive, const QList<PlanItem>& plan,
                   const ArchiveOptions& opt, QString* error)
 {
-    auto failWith = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     std::vector<const SourceEntry*> files;
     long long total = 0;
     for (const PlanItem& item : plan) {
-        if (item.old)
-            total += item.old->totalSize();
-        else if (!item.src->isDir) {
+        total += item.old ? item.old->totalSize() : item.src->size;
+        if (!item.old && !item.src->isDir)
             files.push_back(item.src);
-            total += item.src->size;
-        }
     }
     Writer w;
-    if (!w.open(archiveHost))
-        return failWith(w.error);
+    if (!w.open(archiveHost)) {
+        if (error)
+            *error = w.error;
+        return false;
+    }
     // Workers open scratch files through the platform layer, which reads the
     // drive map on first use; it is read here, before any worker starts.
     platform::Drives();
-    ProgressMeter meter(opt.progress, total);
     SpoolBudget budget;
     budget.scratchDir = HostTempDir();
-    const int threads = opt.threads > 0 ? opt.threads : UsableCores();
-    bool ok = true;
     QString why;
+    bool ok = true;
     {
-        BufferedOut bo(w.out);
-        Compressor compressor(files, opt.method, threads, budget);
-        long long copied = 0;
-        size_t k = 0;
-        QString current;
-        unsigned long long streamed = 0;  // of the file the writer compresses itself
-        auto tick = [&] { return meter.report(current, copied + (long long)(streamed + compressor.bytesRead())); };
-        for (const PlanItem& item : plan) {
-            // Asked before every member, so that a caller can stop even when
-            // the workers keep ahead and the writer never has to wait.
-            if (!tick()) {
-                why = QStringLiteral("中止しました");
-                ok = false;
+        Run run(w, opt, oldArchive, std::move(files), total, budget);
+        for (const PlanItem& item : plan)
+            if (!(ok = run.add(item)))
                 break;
-            }
-            if (item.old) {
-                current = item.old->path;
-                RangeSource src(*oldArchive, item.old->headerOffset, item.old->totalSize());
-                std::vector<unsigned char> buf(256 * 1024);
-                for (long long n; ok && (n = src.read(buf.data(), buf.size())) != 0;) {
-                    if (n < 0) {
-                        why = oldArchive->errorString();
-                        ok = false;
-                    } else if (!bo.write(buf.data(), size_t(n))) {
-                        why = w.out.errorString();
-                        ok = false;
-                    } else {
-                        copied += n;
-                        ok = tick() || (why = QStringLiteral("中止しました"), false);
-                    }
-                }
-            } else if (item.src->isDir) {
-                current = JoinPath(item.src->stored);
-                const std::vector<unsigned char> header = BuildLevel2Header(NewMemberHeader(*item.src, WriteMethod::Lh0, 0, 0));
-                if (header.empty()) {
-                    why = QStringLiteral("名前が長すぎます: %1").arg(item.src->hostPath);
-                    ok = false;
-                } else if (!writeBytes(bo, header)) {
-                    why = w.out.errorString();
-                    ok = false;
-                }
-            } else {
-                current = JoinPath(item.src->stored);
-                CompressedFile* c = nullptr;
-                const Compressor::Turn turn = compressor.take(k, tick, &c);
-                if (turn == Compressor::Turn::Cancelled) {
-                    why = QStringLiteral("中止しました");
-                    ok = false;
-                } else if (turn == Compressor::Turn::Stream) {
-                    ok = streamMember(w.out, bo, *item.src, opt.method, [&](unsigned long long b) {
-                        streamed = b;
-                        return tick();
-                    }, &why);
-                    copied += item.src->size;
-                    streamed = 0;
-                } else if (!c->ok) {
-                    why = c->error;
-                    ok = false;
-                } else {
-                    ok = appendSpooled(w.out, bo, *item.src, *c, &why);
-                }
-                compressor.release(k);
-                ++k;
-            }
-            if (!ok)
-                break;
-        }
-        if (ok) {
-            const unsigned char endMark = 0;
-            if (!bo.write(&endMark, 1) || !bo.flush() || !w.out.flush() || !w.out.close()) {
-                why = w.out.errorString();
-                ok = false;
-            }
-        }
-        if (!ok)
-            compressor.cancel();
+        ok = ok && run.finish();
+        if (ok)
+            run.meter.report(QString(), total, true);
+        else
+            run.compressor.cancel();
+        why = run.why;
     }
-    if (ok)
-        meter.report(QString(), total, true);
     if (ok && !platform::RenameFile(w.tempPath, archiveHost, &why))
         ok = false;
     if (!ok) {
         w.discard();
-        return failWith(why);
+        if (error)
+            *error = why;
     }
-    return true;
+    return ok;
 }
 
 }  // namespace kelbrin::lzh
