@@ -61,6 +61,82 @@ bool writeBytes(BufferedOut& bo, const std::vector<unsigned char>& bytes)
     return bo.write(bytes.data(), bytes.size());
 }
 
+// The sink for a stored copy after compression gave up midway: the bytes
+// already in the archive are overwritten in place, the rest appended.
+class RewindSink : public ByteSink {
+public:
+    RewindSink(platform::OutFile& out, BufferedOut& bo, long long at, long long overwrite)
+        : out_(out), bo_(bo), at_(at), left_(overwrite) {}
+    bool write(const unsigned char* data, size_t n) override
+    {
+        const size_t k = size_t(std::min<long long>(left_, (long long)n));
+        if (k > 0 && !out_.writeAt(at_, reinterpret_cast<const char*>(data), qint64(k)))
+            return false;
+        at_ += (long long)k;
+        left_ -= (long long)k;
+        return n == k || bo_.write(data + k, n - k);
+    }
+
+private:
+    platform::OutFile& out_;
+    BufferedOut& bo_;
+    long long at_, left_;
+};
+
+QString tooLong(const SourceEntry& e) { return QStringLiteral("名前が長すぎます: %1").arg(e.hostPath); }
+
+// The writer's own member: header first with the sizes still open, the data
+// straight behind it, then the header again with the real sizes and CRC; its
+// layout depends only on the name and the original size, so it fits exactly.
+bool streamMember(platform::OutFile& out, BufferedOut& bo, const SourceEntry& e, WriteMethod method,
+                  const ByteProgress& progress, QString* why)
+{
+    const std::vector<unsigned char> draft = BuildLevel2Header(NewMemberHeader(e, method, 0, 0));
+    if (draft.empty()) {
+        *why = tooLong(e);
+        return false;
+    }
+    const long long headerAt = (long long)bo.written();
+    if (!writeBytes(bo, draft)) {
+        *why = out.errorString();
+        return false;
+    }
+    const long long dataAt = (long long)bo.written();
+    std::unique_ptr<RewindSink> rewind;
+    const FileResult r = CompressFile(e, method, bo, [&]() -> ByteSink* {
+        const long long written = (long long)bo.written() - dataAt;
+        if (!bo.flush() || written > e.size)
+            return nullptr;
+        rewind = std::make_unique<RewindSink>(out, bo, dataAt, written);
+        return rewind.get();
+    }, progress);
+    if (!r.ok) {
+        *why = out.errorString().isEmpty() ? r.error : out.errorString();
+        return false;
+    }
+    const std::vector<unsigned char> header = BuildLevel2Header(NewMemberHeader(e, r.used, r.result.packedSize, r.result.crc));
+    if (header.size() != draft.size() || !bo.flush() ||
+        !out.writeAt(headerAt, reinterpret_cast<const char*>(header.data()), qint64(header.size()))) {
+        *why = out.errorString().isEmpty() ? tooLong(e) : out.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool appendSpooled(platform::OutFile& out, BufferedOut& bo, const SourceEntry& e, CompressedFile& c, QString* why)
+{
+    const std::vector<unsigned char> header = BuildLevel2Header(NewMemberHeader(e, c.used, c.result.packedSize, c.result.crc));
+    if (header.empty()) {
+        *why = tooLong(e);
+        return false;
+    }
+    if (!writeBytes(bo, header) || !c.spool->copyTo(bo)) {
+        *why = c.spool->errorString().isEmpty() ? out.errorString() : c.spool->errorString();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 MemberHeader NewMemberHeader(const SourceEntry& e, WriteMethod used, unsigned long long packed, unsigned short crc)
@@ -86,122 +162,150 @@ MemberHeader NewMemberHeader(const SourceEntry& e, WriteMethod used, unsigned lo
     return h;
 }
 
+namespace {
+
+// One run of the writer: the temporary archive, the compressor and progress.
+struct Run {
+    Run(Writer& writer, const ArchiveOptions& options, InFile* oldArchive, std::vector<const SourceEntry*> files,
+        long long total, SpoolBudget& budget)
+        : w(writer), opt(options), old(oldArchive), bo(writer.out), meter(options.progress, total),
+          compressor(std::move(files), options.method, options.threads > 0 ? options.threads : UsableCores(), budget)
+    {
+    }
+
+    Writer& w;
+    const ArchiveOptions& opt;
+    InFile* old;
+    BufferedOut bo;
+    ProgressMeter meter;
+    Compressor compressor;
+    long long copied = 0;            // bytes of members copied or compressed by the writer
+    unsigned long long streamed = 0; // of the file the writer compresses right now
+    size_t nextFile = 0;
+    QString current;
+    QString why;
+
+    bool tick() { return meter.report(current, copied + (long long)(streamed + compressor.bytesRead())); }
+    bool fail(const QString& reason)
+    {
+        why = reason;
+        return false;
+    }
+    bool cancelled() { return fail(QStringLiteral("中止しました")); }
+
+    bool copyOld(const Member& m)
+    {
+        current = m.path;
+        RangeSource src(*old, m.headerOffset, m.totalSize());
+        std::vector<unsigned char> buf(256 * 1024);
+        for (long long n; (n = src.read(buf.data(), buf.size())) != 0;) {
+            if (n < 0)
+                return fail(old->errorString());
+            if (!bo.write(buf.data(), size_t(n)))
+                return fail(w.out.errorString());
+            copied += n;
+            if (!tick())
+                return cancelled();
+        }
+        return true;
+    }
+
+    bool addDirectory(const SourceEntry& e)
+    {
+        current = JoinPath(e.stored);
+        const std::vector<unsigned char> header = BuildLevel2Header(NewMemberHeader(e, WriteMethod::Lh0, 0, 0));
+        if (header.empty())
+            return fail(tooLong(e));
+        return writeBytes(bo, header) || fail(w.out.errorString());
+    }
+
+    bool addFile(const SourceEntry& e)
+    {
+        current = JoinPath(e.stored);
+        const size_t k = nextFile++;
+        CompressedFile* c = nullptr;
+        bool ok = false;
+        switch (compressor.take(k, [this] { return tick(); }, &c)) {
+        case Compressor::Turn::Cancelled: ok = cancelled(); break;
+        case Compressor::Turn::Stream:
+            ok = streamMember(w.out, bo, e, opt.method, [this](unsigned long long b) {
+                streamed = b;
+                return tick();
+            }, &why);
+            copied += e.size;
+            streamed = 0;
+            break;
+        case Compressor::Turn::Spooled: ok = c->ok ? appendSpooled(w.out, bo, e, *c, &why) : fail(c->error); break;
+        }
+        compressor.release(k);
+        return ok;
+    }
+
+    bool add(const PlanItem& item)
+    {
+        // Asked before every member, so that a caller can stop even when the
+        // workers keep ahead and the writer never has to wait.
+        if (!tick())
+            return cancelled();
+        if (item.old)
+            return copyOld(*item.old);
+        return item.src->isDir ? addDirectory(*item.src) : addFile(*item.src);
+    }
+
+    bool finish()
+    {
+        const unsigned char endMark = 0;
+        if (!bo.write(&endMark, 1) || !bo.flush() || !w.out.flush() || !w.out.close())
+            return fail(w.out.errorString());
+        return true;
+    }
+};
+
+}  // namespace
+
 bool WriteArchive(const QString& archiveHost, InFile* oldArchive, const QList<PlanItem>& plan,
                   const ArchiveOptions& opt, QString* error)
 {
-    auto failWith = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     std::vector<const SourceEntry*> files;
     long long total = 0;
     for (const PlanItem& item : plan) {
-        if (item.old)
-            total += item.old->totalSize();
-        else if (!item.src->isDir) {
+        total += item.old ? item.old->totalSize() : item.src->size;
+        if (!item.old && !item.src->isDir)
             files.push_back(item.src);
-            total += item.src->size;
-        }
     }
     Writer w;
-    if (!w.open(archiveHost))
-        return failWith(w.error);
+    if (!w.open(archiveHost)) {
+        if (error)
+            *error = w.error;
+        return false;
+    }
     // Workers open scratch files through the platform layer, which reads the
     // drive map on first use; it is read here, before any worker starts.
     platform::Drives();
-    ProgressMeter meter(opt.progress, total);
     SpoolBudget budget;
     budget.scratchDir = HostTempDir();
-    const int threads = opt.threads > 0 ? opt.threads : UsableCores();
-    bool ok = true;
     QString why;
+    bool ok = true;
     {
-        BufferedOut bo(w.out);
-        Compressor compressor(files, opt.method, threads, budget);
-        long long copied = 0;
-        size_t k = 0;
-        QString current;
-        auto tick = [&] { return meter.report(current, copied + (long long)compressor.bytesRead()); };
-        for (const PlanItem& item : plan) {
-            // Asked before every member, so that a caller can stop even when
-            // the workers keep ahead and the writer never has to wait.
-            if (!tick()) {
-                why = QStringLiteral("中止しました");
-                ok = false;
+        Run run(w, opt, oldArchive, std::move(files), total, budget);
+        for (const PlanItem& item : plan)
+            if (!(ok = run.add(item)))
                 break;
-            }
-            if (item.old) {
-                current = item.old->path;
-                RangeSource src(*oldArchive, item.old->headerOffset, item.old->totalSize());
-                std::vector<unsigned char> buf(256 * 1024);
-                for (long long n; ok && (n = src.read(buf.data(), buf.size())) != 0;) {
-                    if (n < 0) {
-                        why = oldArchive->errorString();
-                        ok = false;
-                    } else if (!bo.write(buf.data(), size_t(n))) {
-                        why = w.out.errorString();
-                        ok = false;
-                    } else {
-                        copied += n;
-                        ok = tick() || (why = QStringLiteral("中止しました"), false);
-                    }
-                }
-            } else if (item.src->isDir) {
-                current = JoinPath(item.src->stored);
-                const std::vector<unsigned char> header = BuildLevel2Header(NewMemberHeader(*item.src, WriteMethod::Lh0, 0, 0));
-                if (header.empty()) {
-                    why = QStringLiteral("名前が長すぎます: %1").arg(item.src->hostPath);
-                    ok = false;
-                } else if (!writeBytes(bo, header)) {
-                    why = w.out.errorString();
-                    ok = false;
-                }
-            } else {
-                current = JoinPath(item.src->stored);
-                CompressedFile* c = compressor.take(k, tick);
-                if (!c) {
-                    why = QStringLiteral("中止しました");
-                    ok = false;
-                } else if (!c->ok) {
-                    why = c->error;
-                    ok = false;
-                } else {
-                    const std::vector<unsigned char> header =
-                        BuildLevel2Header(NewMemberHeader(*item.src, c->used, c->result.packedSize, c->result.crc));
-                    if (header.empty()) {
-                        why = QStringLiteral("名前が長すぎます: %1").arg(item.src->hostPath);
-                        ok = false;
-                    } else if (!writeBytes(bo, header) || !c->spool->copyTo(bo)) {
-                        why = c->spool->errorString().isEmpty() ? w.out.errorString() : c->spool->errorString();
-                        ok = false;
-                    }
-                    compressor.release(k);
-                }
-                ++k;
-            }
-            if (!ok)
-                break;
-        }
-        if (ok) {
-            const unsigned char endMark = 0;
-            if (!bo.write(&endMark, 1) || !bo.flush() || !w.out.flush() || !w.out.close()) {
-                why = w.out.errorString();
-                ok = false;
-            }
-        }
-        if (!ok)
-            compressor.cancel();
+        ok = ok && run.finish();
+        if (ok)
+            run.meter.report(QString(), total, true);
+        else
+            run.compressor.cancel();
+        why = run.why;
     }
-    if (ok)
-        meter.report(QString(), total, true);
     if (ok && !platform::RenameFile(w.tempPath, archiveHost, &why))
         ok = false;
     if (!ok) {
         w.discard();
-        return failWith(why);
+        if (error)
+            *error = why;
     }
-    return true;
+    return ok;
 }
 
 }  // namespace kelbrin::lzh

@@ -2,6 +2,7 @@
 
 #include "lzh/Io.h"
 
+#include <algorithm>
 #include <chrono>
 #include <sched.h>
 
@@ -22,12 +23,14 @@ Compressor::Compressor(std::vector<const SourceEntry*> files, WriteMethod method
     : method_(method), budget_(budget), ahead_(size_t(qMax(16, threads * 8)))
 {
     jobs_.resize(files.size());
+    size_t small = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         jobs_[i].src = files[i];
         jobs_[i].out.spool = std::make_unique<Spool>(budget_);
+        small += files[i]->size <= kLargest ? 1 : 0;
     }
     // The writer's own thread is one of the threads.
-    for (int i = 1; i < threads && size_t(i) < files.size(); ++i)
+    for (int i = 1; i < threads && size_t(i) < small; ++i)
         workers_.emplace_back([this] { workerLoop(); });
 }
 
@@ -46,15 +49,28 @@ void Compressor::cancel()
     changed_.notify_all();
 }
 
+size_t Compressor::claimable() const
+{
+    if (bytesAhead_ >= kBytesAhead)
+        return size_t(-1);
+    const size_t end = std::min(jobs_.size(), next_ + ahead_);
+    for (size_t j = next_; j < end; ++j)
+        if (jobs_[j].state == State::Pending && jobs_[j].src->size <= kLargest)
+            return j;
+    return size_t(-1);
+}
+
 void Compressor::workerLoop()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stop_ || (nextFree_ < jobs_.size() && claimable(nextFree_)); });
+        size_t j = size_t(-1);
+        changed_.wait(lock, [&] { return stop_ || (j = claimable()) != size_t(-1); });
         if (stop_)
             return;
-        Job& job = jobs_[nextFree_++];
+        Job& job = jobs_[j];
         job.state = State::Running;
+        job.spooled = true;
         bytesAhead_ += job.src->size;
         lock.unlock();
         run(job, [this] { return !cancel_.load(); });
@@ -62,57 +78,60 @@ void Compressor::workerLoop()
         lock.lock();
         job.state = State::Done;
         changed_.notify_all();
-        if (nextFree_ >= jobs_.size())
-            return;
     }
 }
 
-bool Compressor::runNextInline(std::unique_lock<std::mutex>& lock, const std::function<bool()>& tick)
-{
-    if (nextFree_ >= jobs_.size() || !claimable(nextFree_))
-        return false;
-    Job& job = jobs_[nextFree_++];
-    job.state = State::Running;
-    bytesAhead_ += job.src->size;
-    lock.unlock();
-    run(job, tick);
-    finishSpool(job);
-    lock.lock();
-    job.state = State::Done;
-    changed_.notify_all();
-    return true;
-}
-
-CompressedFile* Compressor::take(size_t k, const std::function<bool()>& tick)
+Compressor::Turn Compressor::take(size_t k, const std::function<bool()>& tick, CompressedFile** done)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     Job& job = jobs_[k];
-    // While file k is not done the writer compresses the next free file
-    // itself rather than sit idle; it waits only when nothing is left to take.
-    while (job.state != State::Done) {
+    for (;;) {
         if (cancel_)
-            return nullptr;
-        if (runNextInline(lock, tick))
+            return Turn::Cancelled;
+        if (job.state == State::Pending) {
+            job.state = State::Running;  // the writer's from now on
+            return Turn::Stream;
+        }
+        if (job.state == State::Done) {
+            *done = &job.out;
+            return Turn::Spooled;
+        }
+        // A worker has file k: rather than sit idle, take another small one.
+        const size_t j = claimable();
+        if (j != size_t(-1)) {
+            Job& other = jobs_[j];
+            other.state = State::Running;
+            other.spooled = true;
+            bytesAhead_ += other.src->size;
+            lock.unlock();
+            run(other, tick);
+            finishSpool(other);
+            lock.lock();
+            other.state = State::Done;
+            changed_.notify_all();
             continue;
+        }
         changed_.wait_for(lock, std::chrono::milliseconds(100));
         if (job.state == State::Done)
-            break;
+            continue;
         lock.unlock();
         const bool go = tick();
         lock.lock();
         if (!go) {
             cancel_ = true;
-            return nullptr;
+            return Turn::Cancelled;
         }
     }
-    return cancel_ && !job.out.ok ? nullptr : &job.out;
 }
 
 void Compressor::release(size_t k)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_[k].out.spool->reset();
-    bytesAhead_ -= jobs_[k].src->size;
+    Job& job = jobs_[k];
+    job.out.spool->reset();
+    if (job.spooled)
+        bytesAhead_ -= job.src->size;
+    job.state = State::Done;
     next_ = k + 1;
     changed_.notify_all();
 }
@@ -127,61 +146,107 @@ void Compressor::finishSpool(Job& job)
 
 void Compressor::run(Job& job, const std::function<bool()>& tick)
 {
-    CompressedFile& out = job.out;
-    const SourceEntry& src = *job.src;
-    InFile in;
-    if (!in.open(src.hostPath)) {
-        out.error = in.errorString();
-        return;
-    }
     unsigned long long reported = 0;
     auto progress = [&](unsigned long long bytes) {
-        consumed_ += bytes - reported;
-        reported = bytes;
+        // The stored copy after a failed compression reads the file again.
+        if (bytes > reported) {
+            consumed_ += bytes - reported;
+            reported = bytes;
+        }
         return tick() && !cancel_.load();
     };
+    Spool& spool = *job.out.spool;
+    FileResult r = CompressFile(*job.src, method_, spool, [&]() -> ByteSink* {
+        spool.reset();
+        return &spool;
+    }, progress);
+    if (!r.ok && !spool.errorString().isEmpty())
+        r.error = QStringLiteral("ファイル %1 を圧縮できません: %2").arg(job.src->hostPath, spool.errorString());
+    static_cast<FileResult&>(job.out) = r;
+}
+
+namespace {
+// Refuses any write that would take the output past its cap, so that a member
+// that does not shrink never leaves more bytes behind than its stored copy
+// will cover.
+class CappedSink : public ByteSink {
+public:
+    CappedSink(ByteSink& out, long long cap) : out_(out), cap_(cap) {}
+    bool write(const unsigned char* data, size_t n) override
+    {
+        if (cap_ >= 0 && written_ + (long long)n > cap_) {
+            overflowed = true;
+            return false;
+        }
+        written_ += (long long)n;
+        return out_.write(data, n);
+    }
+    bool overflowed = false;
+
+private:
+    ByteSink& out_;
+    long long cap_;
+    long long written_ = 0;
+};
+}  // namespace
+
+FileResult CompressFile(const SourceEntry& src, WriteMethod method, ByteSink& out,
+                        const std::function<ByteSink*()>& restart, const ByteProgress& progress)
+{
+    FileResult r;
+    InFile in;
+    if (!in.open(src.hostPath)) {
+        r.error = in.errorString();
+        return r;
+    }
     // Read no more than the size seen when the files were collected, so that
-    // the header written beforehand stays true for a file that grows meanwhile.
+    // the header, whose layout is fixed before the data, stays true for a file
+    // that grows meanwhile.
     const long long size = src.size;
-    out.used = size == 0 ? WriteMethod::Lh0 : method_;
+    r.used = size == 0 ? WriteMethod::Lh0 : method;
     {
         RangeSource source(in, 0, size);
         // Only a member that gets smaller is kept compressed.
-        out.result = EncodeData(out.used, source, *out.spool, size - 1, progress);
+        const long long cap = r.used == WriteMethod::Lh0 ? -1 : size - 1;
+        CappedSink capped(out, cap);
+        r.result = EncodeData(r.used, source, capped, cap, progress);
         if (source.failed()) {
-            out.error = in.errorString();
-            return;
+            r.error = in.errorString();
+            return r;
+        }
+        if (capped.overflowed) {
+            r.result.ok = false;
+            r.result.exceeded = true;
         }
     }
-    if (out.result.exceeded && !out.result.cancelled) {
-        // Does not shrink: stored as it is.
-        out.spool->reset();
-        consumed_ -= reported;
-        reported = 0;
-        out.used = WriteMethod::Lh0;
+    if (r.result.exceeded && !r.result.cancelled) {
+        ByteSink* again = restart();
+        if (!again) {
+            r.error = QStringLiteral("ファイル %1 を無圧縮で格納し直せません").arg(src.hostPath);
+            return r;
+        }
+        r.used = WriteMethod::Lh0;
         RangeSource source(in, 0, size);
-        out.result = EncodeData(WriteMethod::Lh0, source, *out.spool, -1, progress);
+        r.result = EncodeData(WriteMethod::Lh0, source, *again, -1, progress);
         if (source.failed()) {
-            out.error = in.errorString();
-            return;
+            r.error = in.errorString();
+            return r;
         }
     }
-    consumed_ += (unsigned long long)size - reported;
-    if (out.result.cancelled || cancel_) {
-        out.error = QStringLiteral("中止しました");
-        return;
+    if (r.result.cancelled) {
+        r.error = QStringLiteral("中止しました");
+        return r;
     }
-    if (!out.result.ok) {
-        const QString spoolError = out.spool->errorString();
-        out.error = QStringLiteral("ファイル %1 を圧縮できません: %2")
-                        .arg(src.hostPath, spoolError.isEmpty() ? out.result.error : spoolError);
-        return;
+    if (!r.result.ok) {
+        r.error = QStringLiteral("ファイル %1 を圧縮できません: %2").arg(src.hostPath, r.result.error);
+        return r;
     }
-    if ((long long)out.result.originalSize != size) {
-        out.error = QStringLiteral("ファイル %1 が読み込み中に短くなりました").arg(src.hostPath);
-        return;
+    if ((long long)r.result.originalSize != size) {
+        r.error = QStringLiteral("ファイル %1 が読み込み中に短くなりました").arg(src.hostPath);
+        return r;
     }
-    out.ok = true;
+    r.ok = true;
+    return r;
 }
 
 }  // namespace kelbrin::lzh

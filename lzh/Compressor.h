@@ -1,9 +1,10 @@
 // Compresses the new members of an archive on several threads while the
-// writer appends them in order. Workers run a bounded distance ahead of the
-// writer and keep their output in spools (memory within a budget, scratch
-// files beyond it), so memory stays small however large the tree is. The
-// writer compresses a member itself when no worker has taken it yet, so one
-// thread is enough and nothing waits on an idle core.
+// writer appends them in order. Workers take the smaller files a bounded
+// distance ahead of the writer and keep their output in spools (memory
+// within a budget, small scratch files beyond it). A file that is next in
+// line and not taken yet, and every large file, the writer compresses itself
+// straight into the archive, so that no member is ever copied twice and one
+// thread is enough.
 #pragma once
 
 #include "lzh/Collect.h"
@@ -20,11 +21,20 @@
 
 namespace kelbrin::lzh {
 
-struct CompressedFile {
+struct FileResult {
     bool ok = false;
     WriteMethod used = WriteMethod::Lh0;
     Encoded result;
     QString error;         // Japanese, names the file
+};
+
+// Compresses one file into out; a file that does not shrink is stored, into
+// the sink restart() hands back (out again, emptied or rewound). progress
+// gets the bytes read of this file and starts again at 0 for the stored copy.
+FileResult CompressFile(const SourceEntry& src, WriteMethod method, ByteSink& out,
+                        const std::function<ByteSink*()>& restart, const ByteProgress& progress);
+
+struct CompressedFile : FileResult {
     std::unique_ptr<Spool> spool;
 };
 
@@ -35,41 +45,43 @@ public:
     Compressor(const Compressor&) = delete;
     Compressor& operator=(const Compressor&) = delete;
 
-    // The finished file k (in the order given); tick is called on this thread
-    // every so often while it waits or compresses and cancels by returning false.
-    CompressedFile* take(size_t k, const std::function<bool()>& tick);
+    enum class Turn { Spooled, Stream, Cancelled };
+    // File k, in the order given: Spooled with *done when a worker compressed
+    // it, Stream when the writer is to compress it into the archive itself.
+    // tick is called on this thread while it waits and cancels by returning false.
+    Turn take(size_t k, const std::function<bool()>& tick, CompressedFile** done);
     // The writer is done with file k; its spool is freed.
     void release(size_t k);
     void cancel();
     unsigned long long bytesRead() const { return consumed_.load(); }
+
+    // Files above this size are always the writer's, so spools stay small.
+    static constexpr long long kLargest = 4ll << 20;
 
 private:
     enum class State { Pending, Running, Done };
     struct Job {
         const SourceEntry* src = nullptr;
         State state = State::Pending;
+        bool spooled = false;  // compressed into its spool (by a worker or a waiting writer)
         CompressedFile out;
     };
 
     void workerLoop();
     void run(Job& job, const std::function<bool()>& tick);
     void finishSpool(Job& job);
-    bool runNextInline(std::unique_lock<std::mutex>& lock, const std::function<bool()>& tick);
+    // The first small file a worker may take, or npos.
+    size_t claimable() const;
     // Workers stay within a number of files and of bytes ahead of the writer,
     // which bounds the scratch space the waiting spools may take.
-    bool claimable(size_t j) const
-    {
-        return j == next_ || (j < next_ + ahead_ && bytesAhead_ < kBytesAhead);
-    }
-    static constexpr long long kBytesAhead = 128ll << 20;
+    static constexpr long long kBytesAhead = 64ll << 20;
 
     std::vector<Job> jobs_;
     WriteMethod method_;
     SpoolBudget& budget_;
     size_t ahead_;
     size_t next_ = 0;          // first file the writer has not released
-    size_t nextFree_ = 0;      // first file no one has claimed
-    long long bytesAhead_ = 0; // sizes of the files claimed and not yet released
+    long long bytesAhead_ = 0; // sizes of the files workers took and the writer did not release
     std::atomic<bool> cancel_{false};
     std::atomic<unsigned long long> consumed_{0};
     std::mutex mutex_;

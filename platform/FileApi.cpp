@@ -35,6 +35,7 @@ struct OutFile::Impl {
     int fd = -1;
     qint64 size = 0;
     qint64 budget = -1;  // bytes this file may occupy on a virtual disk; -1 unlimited
+    bool append = false;  // O_APPEND: positioned writes would append
     QString error;
 
     bool fail(const QString& why)
@@ -83,6 +84,7 @@ bool OutFile::open(const QString& hostPath, Mode mode)
     if (d_->fd < 0)
         return d_->fail(systemReason(errno));
     d_->size = mode == Append ? oldSize : 0;
+    d_->append = mode == Append;
     return true;
 }
 
@@ -106,6 +108,28 @@ bool OutFile::write(const char* data, qint64 size)
         done += n;
     }
     d_->size += size;
+    return true;
+}
+
+bool OutFile::writeAt(qint64 offset, const char* data, qint64 size)
+{
+    if (d_->fd < 0)
+        return d_->fail(QStringLiteral("ファイルが開かれていません"));
+    if (d_->append || offset < 0 || size < 0 || offset + size > d_->size)
+        return d_->fail(QStringLiteral("書き込み位置がファイルの外です"));
+    const QString injected = fault(d_->path);
+    if (!injected.isEmpty())
+        return d_->fail(injected);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(d_->fd, data + done, size_t(size - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return d_->fail(systemReason(errno));
+        }
+        done += n;
+    }
     return true;
 }
 

@@ -23,6 +23,10 @@ public:
     // Fails as on a full disk when a virtual disk would go past its capacity.
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& data) { return write(data.constData(), data.size()); }
+    // Overwrites bytes already written (offset + size <= size()), such as a
+    // header whose sizes are known only after the data; the file does not grow.
+    // Not for a file opened in Append mode.
+    bool writeAt(qint64 offset, const char* data, qint64 size);
     bool flush();  // down to the disk (fsync)
     bool close();
     qint64 size() const;

@@ -218,6 +218,27 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    void writeAtOverwritesInPlace()
+    {
+        TestHome h;
+        standardDrives(h);
+        const QString path = h.root() + "/c/patched";
+        OutFile f;
+        QVERIFY(f.open(path, OutFile::NewOnly));
+        QVERIFY(f.write("header-data"));
+        QVERIFY(f.writeAt(0, "HEADER", 6));
+        QVERIFY(!f.writeAt(8, "xyzw", 4));  // would grow the file
+        QCOMPARE(f.size(), qint64(11));
+        SetWriteFault([](const QString&) { return QStringLiteral("ディスクが取り出されました"); });
+        QVERIFY(!f.writeAt(0, "h", 1));
+        SetWriteFault(nullptr);
+        QVERIFY(f.close());
+        QCOMPARE(test::readHostFile(path), QByteArray("HEADER-data"));
+        OutFile appending;
+        QVERIFY(appending.open(path, OutFile::Append));
+        QVERIFY(!appending.writeAt(0, "h", 1));  // O_APPEND would put it at the end
+    }
+
     void injectedFaultsAndAtomicReplace()
     {
         TestHome h;
