@@ -5,6 +5,7 @@
 #include "engine/RunReport.h"
 #include "engine/RunState.h"
 #include "engine/TempArchive.h"
+#include "platform/InstanceLock.h"
 #include "startup/AppState.h"
 #include "support/ActiveWindow.h"
 #include "support/Dialogs.h"
@@ -22,6 +23,9 @@ struct Run {
     const RunSteps& steps;
     bool floppyMinimum;
     RunState state;
+    // Held from the first temporary archive to the end of the run.
+    platform::InstanceLock tempLock;
+    bool tempLocked = false;
 };
 
 // What the run does with one list's archive besides building it.
@@ -78,6 +82,11 @@ bool UseTempArchive(Run& r, ListPlan& plan, int slot)
         AddRunLogLine(r.state, list, LogOtherFailure, error);
         return false;
     }
+    if (!r.tempLocked && !LockTempArchives(temp, r.tempLock, &error)) {
+        AddRunLogLine(r.state, list, LogOtherFailure, error);
+        return false;
+    }
+    r.tempLocked = true;
     plan.tempArchive = TempArchivePath(temp, slot, ArchiveFile(list));
     if (!PrepareTempArchive(plan.tempArchive, &error)) {
         AddRunLogLine(r.state, list, LogOtherFailure, error);

@@ -2,6 +2,7 @@
 
 #include "platform/FileApi.h"
 #include "platform/HostPath.h"
+#include "platform/InstanceLock.h"
 #include "support/FileHelpers.h"
 #include "support/PathText.h"
 #include "support/Strings.h"
@@ -43,6 +44,28 @@ QString TempArchivePath(const QString& tempDir, int slot, const QString& archive
 {
     return AddBackslash(tempDir) + kRunDirName + QLatin1Char('\\') + QString::number(slot) +
            QLatin1Char('\\') + FilePart(archivePath);
+}
+
+bool LockTempArchives(const QString& tempDir, platform::InstanceLock& lock, QString* error)
+{
+    const QString runDir = AddBackslash(tempDir) + kRunDirName;
+    const platform::HostPath runHost = platform::ToHostPath(runDir);
+    if (!runHost.ok) {
+        *error = runHost.error;
+        return false;
+    }
+    if (!MakePrivateDir(runHost.path, error))
+        return false;
+    switch (lock.acquire(runHost.path + QStringLiteral("/run.lock"), error)) {
+    case platform::InstanceLock::Acquired:
+        return true;
+    case platform::InstanceLock::HeldElsewhere:
+        *error = QStringLiteral("一時ディレクトリ ") + runDir + QStringLiteral(" は他のバックアップが使用中です");
+        return false;
+    case platform::InstanceLock::Failed:
+        break;
+    }
+    return false;
 }
 
 bool PrepareTempArchive(const QString& tempArchive, QString* error)

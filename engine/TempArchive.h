@@ -9,6 +9,10 @@
 
 namespace kelbrin {
 
+namespace platform {
+class InstanceLock;
+}
+
 // AddBackslash(tempDir) + "~kelbrin\" + slot + "\" + FilePart(archivePath).
 // archivePath is unquoted. slot tells the lists of one run apart.
 QString TempArchivePath(const QString& tempDir, int slot, const QString& archivePath);
@@ -16,6 +20,14 @@ QString TempArchivePath(const QString& tempDir, int slot, const QString& archive
 // The temporary directory exists and its disk has room; else false with
 // *error saying which.
 bool TempDirUsable(const QString& tempDir, QString* error);
+
+// Takes the temporary archives of tempDir for one run, for as long as the
+// lock is held: another run at the same time (the program and a scheduled
+// kelbrin-cli, two scheduled jobs) would otherwise delete or rebuild an
+// archive under the same name between our build and our split, and our split
+// set would then hold its lists. False with *error when another run holds
+// them or the lock cannot be taken.
+bool LockTempArchives(const QString& tempDir, platform::InstanceLock& lock, QString* error);
 
 // Makes the archive's directory (private to the user) and deletes an archive
 // left there by an earlier run. False with *error naming the file and the

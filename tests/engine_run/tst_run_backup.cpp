@@ -31,6 +31,7 @@ private slots:
     void sameArchiveNameInTwoLists();
     void staleTempArchiveIsDeleted();
     void failuresAroundTheEngines();
+    void concurrentRunLeavesOurArchiveAlone();
 };
 
 void RunBackupTest::destinationCases_data()
@@ -254,6 +255,52 @@ void RunBackupTest::failuresAroundTheEngines()
     g.run(1, 1);
     QVERIFY2(g.dialogs.finished(), qPrintable(g.dialogs.report()));
     QVERIFY(g.archiverCalls.isEmpty());
+}
+
+void RunBackupTest::concurrentRunLeavesOurArchiveAlone()
+{
+    // A scheduled kelbrin-cli run of another data file starts while this run
+    // waits between building list 1 and splitting it; its list 1 has an
+    // archive of the same name.
+    RunFixture f;
+    f.addList(QStringLiteral("Photos"), QStringLiteral("A:\\BACKUP.LZH"), -1);
+    f.addList(QStringLiteral("Two"), QStringLiteral("C:\\c\\BK\\2.LZH"), 0);
+    BackupList docs = f.lists[0];
+    docs.Name = QStringLiteral("Docs");
+
+    ScriptedDialogs otherDialogs;
+    CountingWindow otherWindow;
+    otherDialogs.SetActiveWindow(&otherWindow);
+    AppState other = f.app;
+    other.dialogs = &otherDialogs;
+    other.activeWindow = &otherWindow;
+    RunSteps otherSteps = f.steps;
+    otherSteps.readList = [&](AppState& a, int) {
+        a.CurrentList = docs;
+        return ListRead::Ok;
+    };
+    // The other run gets no disks and leaves its temporary archive behind.
+    otherSteps.fileSplit = [](AppState&, const QString&, const QString&, qint64, bool, const QString&) { return false; };
+    // It is told why its list was not built.
+    otherDialogs.message(kFailed + QStringLiteral("  1 : Docs(一時ディレクトリ C:\\tmp\\~kelbrin は他のバックアップが使用中です)"));
+
+    const auto archiver = f.steps.callArchiver;
+    f.steps.callArchiver = [&](AppState& a, const QString& command) {
+        if (FieldText(a.CurrentList.Name) == QLatin1String("Two"))
+            RunBackup(other, 1, 1, false, otherSteps);
+        return archiver(a, command);
+    };
+    f.dialogs.message(kDone + QStringLiteral("\n         (No  1 -  2)"));
+    f.run(1, 2);
+    QVERIFY2(otherDialogs.finished(), qPrintable(otherDialogs.report()));
+    QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
+    QCOMPARE(f.splitCalls.size(), 1);
+    QVERIFY2(f.splitCalls[0].srcContent.startsWith("PhotosPhotos"), f.splitCalls[0].srcContent.constData());
+
+    // Once our run has ended, the next one has the directory.
+    otherDialogs.message(kFailed + QStringLiteral("C:\\tmp\\~kelbrin\\1\\BACKUP.LZH to A:\\(分割に失敗)"));
+    RunBackup(other, 1, 1, false, otherSteps);
+    QVERIFY2(otherDialogs.finished(), qPrintable(otherDialogs.report()));
 }
 
 QTEST_GUILESS_MAIN(RunBackupTest)
