@@ -23,7 +23,7 @@ struct Run {
     const RunSteps& steps;
     bool floppyMinimum;
     RunState state;
-    // Held from the first temporary archive to the end of the run.
+    // Held from the first temporary archive until the last split is done.
     platform::InstanceLock tempLock;
     bool tempLocked = false;
 };
@@ -208,6 +208,9 @@ void RunBackup(AppState& app, qint16 firstNo, qint16 lastNo, bool floppyMinimum,
         for (int n = firstNo; n <= lastNo; ++n)
             BackupOneList(r, n, false);
     SplitQueued(r);
+    // Nothing is left to split; the report may wait for its OK for as long as
+    // the user likes, and a scheduled run must not fail meanwhile.
+    r.tempLock.release();
 
     app.activeWindow->SetMousePointer(Pointer::Default);
     app.dialogs->ShowMessage(RunReportText(r.state, firstNo, lastNo));

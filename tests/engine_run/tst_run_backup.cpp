@@ -290,17 +290,19 @@ void RunBackupTest::concurrentRunLeavesOurArchiveAlone()
             RunBackup(other, 1, 1, false, otherSteps);
         return archiver(a, command);
     };
-    f.dialogs.message(kDone + QStringLiteral("\n         (No  1 -  2)"));
+    // While our report waits for its OK, nothing of ours is left to split: a
+    // run started then has the directory.
+    f.dialogs.add({ScriptedDialogs::Kind::Message, kDone + QStringLiteral("\n         (No  1 -  2)"),
+                   ScriptedDialogs::Match::Exact, true, QString(), [&] {
+                       otherDialogs.message(kFailed +
+                                            QStringLiteral("C:\\tmp\\~kelbrin\\1\\BACKUP.LZH to A:\\(分割に失敗)"));
+                       RunBackup(other, 1, 1, false, otherSteps);
+                   }});
     f.run(1, 2);
     QVERIFY2(otherDialogs.finished(), qPrintable(otherDialogs.report()));
     QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
     QCOMPARE(f.splitCalls.size(), 1);
     QVERIFY2(f.splitCalls[0].srcContent.startsWith("PhotosPhotos"), f.splitCalls[0].srcContent.constData());
-
-    // Once our run has ended, the next one has the directory.
-    otherDialogs.message(kFailed + QStringLiteral("C:\\tmp\\~kelbrin\\1\\BACKUP.LZH to A:\\(分割に失敗)"));
-    RunBackup(other, 1, 1, false, otherSteps);
-    QVERIFY2(otherDialogs.finished(), qPrintable(otherDialogs.report()));
 }
 
 QTEST_GUILESS_MAIN(RunBackupTest)
