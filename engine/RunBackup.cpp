@@ -19,6 +19,7 @@ namespace {
 
 // One run: the program's state, the run's own state and the routines it calls.
 struct Run {
+    Run(AppState& a, const RunSteps& s, bool floppy) : app(a), steps(s), floppyMinimum(floppy) {}
     AppState& app;
     const RunSteps& steps;
     bool floppyMinimum;
@@ -200,7 +201,7 @@ void RunBackup(AppState& app, qint16 firstNo, qint16 lastNo, bool floppyMinimum,
     app.activeWindow->SetMousePointer(Pointer::Hourglass);
     app.dialogs->SetInitialDir(app.WindowsRoot);
 
-    Run r{app, steps, floppyMinimum, RunState{}};
+    Run r(app, steps, floppyMinimum);
     r.state.RunMarkerName = steps.makeTempName();
     if (firstNo == -1 && lastNo == -1)
         BackupOneList(r, -1, true);
