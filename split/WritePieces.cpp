@@ -62,10 +62,13 @@ bool clearPiecePath(SplitJob& job, const platform::HostPath& host)
 // on a disk that receives a piece of this set would end a merge on that disk,
 // and its pieces numbered beyond this set's last would be joined to this one:
 // either way a merge would report success for the wrong bytes.
-bool staleThere(const QString& windowsPath)
+bool staleThere(const SplitJob& job, const QString& windowsPath)
 {
     const platform::HostPath host = platform::ToHostPath(windowsPath);
-    return host.ok && QFileInfo(host.path).isFile();
+    if (!host.ok || !QFileInfo(host.path).isFile())
+        return false;
+    // The file being split may itself bear such a name; it is never stale.
+    return QFileInfo(host.path).canonicalFilePath() != QFileInfo(job.source.fileName()).canonicalFilePath();
 }
 
 bool removeStale(SplitJob& job, const QString& windowsPath)
@@ -80,13 +83,13 @@ bool removeStale(SplitJob& job, const QString& windowsPath)
 bool removeStaleDescriptor(SplitJob& job)
 {
     const QString descriptor = DescriptorName(job.s.BasePath);
-    return !staleThere(descriptor) || removeStale(job, descriptor);
+    return !staleThere(job, descriptor) || removeStale(job, descriptor);
 }
 
 bool removeStalePiecesAfterLast(SplitJob& job)
 {
     const SplitState& s = job.s;
-    for (int k = s.PieceCount + 1; k <= 999 && staleThere(PieceName(s.BasePath, k)); ++k)
+    for (int k = s.PieceCount + 1; k <= 999 && staleThere(job, PieceName(s.BasePath, k)); ++k)
         if (!removeStale(job, PieceName(s.BasePath, k)))
             return false;
     return true;

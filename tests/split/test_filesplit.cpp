@@ -212,6 +212,19 @@ private slots:
         QCOMPARE(QDir(f.c("OUT")).entryList(QDir::Files), QStringList());
     }
 
+    // Clearing what an older set left after the last piece spares the file
+    // being split, whatever it is called.
+    void sourceNamedLikeALaterPieceStays()
+    {
+        EngineFixture f;
+        const QByteArray data = f.source("OUT/BACKUP.004", 2500);
+        f.dialogs.message("分割成功\n3 個のﾌｧｲﾙに分割しました");
+        QVERIFY(FileSplit(f.app, "C:\\OUT\\BACKUP.004", "C:\\OUT", "1000", false, QString()));
+        QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
+        QCOMPARE(ReadAll(f.c("OUT/BACKUP.004")), data);
+        QCOMPARE(Concatenate(hostFiles(f.c("OUT"), "BACKUP.00[123]")), data);
+    }
+
     void existingPiece_data()
     {
         QTest::addColumn<bool>("overwrite");
