@@ -150,9 +150,7 @@ private slots:
     {
         EngineFixture f;
         SimulatedDrive a(f.home, 'A', 20480);
-        QFile old(a.diskDir("d1") + "/BACKUP.##E");
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("LZH\r\n1\r\n") == 8);
-        old.close();
+        f.home.writeFile("simulated-A/disks/d1/BACKUP.##E", "LZH\r\n1\r\n");
         const QByteArray data = f.source("TEMP/BACKUP.LZH", 30000);
         const QString setDisk = QStringLiteral("ディスクをセットしてください\n\n");
         f.dialogs.add(InfoContainingThen(setDisk, [&] { a.insert("d1"); }))
