@@ -138,6 +138,10 @@ bool JoinPieces(MergeJob& job)
         if (!appendPiece(job, job.piece(job.k)))
             return false;
         ++job.k;
+        // Three digits name pieces 1 to 999; a further number would come
+        // round to .000 and .001 and join the set again.
+        if (job.k > 999)
+            return true;
         if (!job.diskMode) {
             if (!FileExists(job.piece(job.k)))
                 return true;

@@ -171,27 +171,27 @@ bool CopyFile(const QString& fromHost, const QString& toHost, QString* error)
             *error = out.errorString();
         return false;
     }
+    // A copy cut short must not stay under the target's name, where it would
+    // pass for the whole file.
+    auto discard = [&](const QString& why) {
+        if (error)
+            *error = why;
+        out.close();
+        ::unlink(QFile::encodeName(toHost).constData());
+        return false;
+    };
     QByteArray buf(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buf.data(), buf.size());
-        if (n < 0) {
-            if (error)
-                *error = QStringLiteral("ファイル %1 を読み込めません: %2").arg(fromHost, in.errorString());
-            return false;
-        }
+        if (n < 0)
+            return discard(QStringLiteral("ファイル %1 を読み込めません: %2").arg(fromHost, in.errorString()));
         if (n == 0)
             break;
-        if (!out.write(buf.constData(), n)) {
-            if (error)
-                *error = out.errorString();
-            return false;
-        }
+        if (!out.write(buf.constData(), n))
+            return discard(out.errorString());
     }
-    if (!out.close()) {
-        if (error)
-            *error = out.errorString();
-        return false;
-    }
+    if (!out.close())
+        return discard(out.errorString());
     return true;
 }
 

@@ -174,6 +174,13 @@ QString ToWindowsPath(const QString& hostPath, QString* error)
             *error = QStringLiteral("%1 の名前は表示できない文字を含んでいます").arg(hostPath);
         return QString();
     }
+    // A backslash in a host name would read as a separator: the Windows path
+    // would name another file, perhaps in another directory.
+    if (rest.contains(QLatin1Char('\\'))) {
+        if (error)
+            *error = QStringLiteral("%1 の名前には \\ が含まれているため、使用できません").arg(hostPath);
+        return QString();
+    }
     rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return QString(best->letter) + QStringLiteral(":\\") + rest;
 }

@@ -58,6 +58,43 @@ bool clearPiecePath(SplitJob& job, const platform::HostPath& host)
     return true;
 }
 
+// An older set of the same name may lie where this one goes. Its descriptor
+// on a disk that receives a piece of this set would end a merge on that disk,
+// and its pieces numbered beyond this set's last would be joined to this one:
+// either way a merge would report success for the wrong bytes.
+bool staleThere(const SplitJob& job, const QString& windowsPath)
+{
+    const platform::HostPath host = platform::ToHostPath(windowsPath);
+    if (!host.ok || !QFileInfo(host.path).isFile())
+        return false;
+    // The file being split may itself bear such a name; it is never stale.
+    return QFileInfo(host.path).canonicalFilePath() != QFileInfo(job.source.fileName()).canonicalFilePath();
+}
+
+bool removeStale(SplitJob& job, const QString& windowsPath)
+{
+    QString why;
+    if (platform::RemoveFile(platform::ToHostPath(windowsPath).path, &why))
+        return true;
+    job.dialogs.ShowInfo(WriteFailureText(windowsPath, why));
+    return false;
+}
+
+bool removeStaleDescriptor(SplitJob& job)
+{
+    const QString descriptor = DescriptorName(job.s.BasePath);
+    return !staleThere(job, descriptor) || removeStale(job, descriptor);
+}
+
+bool removeStalePiecesAfterLast(SplitJob& job)
+{
+    const SplitState& s = job.s;
+    for (int k = s.PieceCount + 1; k <= 999 && staleThere(job, PieceName(s.BasePath, k)); ++k)
+        if (!removeStale(job, PieceName(s.BasePath, k)))
+            return false;
+    return true;
+}
+
 bool writeOnePiece(SplitJob& job, const platform::HostPath& host)
 {
     SplitState& s = job.s;
@@ -95,7 +132,7 @@ bool WritePieces(SplitJob& job)
     for (;;) {
         if (job.atEnd()) {
             job.closeSource();
-            return true;
+            return removeStalePiecesAfterLast(job);
         }
         ++s.PieceCount;
         s.PiecePath = PieceName(s.BasePath, s.PieceCount);
@@ -116,7 +153,7 @@ bool WritePieces(SplitJob& job)
         job.window.SetStatusText(QStringLiteral("ﾌｧｲﾙ分割中 ... ") + s.SrcFile + QStringLiteral(" to ") +
                                  FilePart(s.PiecePath));
         const platform::HostPath host = pieceOnHost(s);
-        if (!clearPiecePath(job, host) || !writeOnePiece(job, host)) {
+        if (!clearPiecePath(job, host) || !removeStaleDescriptor(job) || !writeOnePiece(job, host)) {
             job.closeSource();
             return false;
         }

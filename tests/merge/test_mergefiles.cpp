@@ -192,6 +192,27 @@ private slots:
             QVERIFY(!QFileInfo::exists(f.c("RESTORE/NONE.tmp")) && !QFileInfo::exists(f.c("RESTORE/DAILY.tmp")));
     }
 
+    // Piece numbers have three digits: after .999 the name would come round
+    // to .000 and .001 again and the merge would join the set over and over.
+    void numbersEndAt999()
+    {
+        EngineFixture f;
+        QByteArray data;
+        for (int k = 0; k <= 999; ++k) {
+            const QByteArray part(1, char('a' + k % 26));
+            f.home.writeFile(QStringLiteral("c/SETS/DAILY.%1").arg(k, 3, 10, QLatin1Char('0')), part);
+            if (k > 0)
+                data += part;
+        }
+        f.home.writeFile("c/SETS/DAILY.##E", "LZH\r\n999\r\n");
+        const QString e = f.home.mkdir("e");
+        f.home.writeDrives(QStringLiteral("C fixed %1\nE fixed %2 capacity=2048\n").arg(f.c(""), e));
+        f.dialogs.message(joined(999));
+        QVERIFY(MergeFiles(f.app, "C:\\SETS\\DAILY.001", "E:\\"));
+        QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
+        QCOMPARE(ReadAll(e + "/DAILY.LZH"), data);
+    }
+
     // Disk mode: one piece per disk, several on one disk, and the descriptor
     // alone on a further disk all end the set at the right place.
     void diskMode_data()

@@ -105,6 +105,70 @@ private slots:
         QCOMPARE(shell(f.c(""), "cmp TEMP/BIG.LZH RESTORE/BIG.LZH"), 0);
     }
 
+    // A new set written where an older set of the same name lies: the merge
+    // must give back the new source or nothing, never old pieces joined to new
+    // ones under a success message.
+    void olderSetInTheSameDirectory_data()
+    {
+        QTest::addColumn<int>("oldPieces");
+        QTest::addColumn<int>("overwritten");  // pieces the user lets the split overwrite
+        QTest::addColumn<bool>("splits");
+        QTest::newRow("shorter set replaces a longer one") << 5 << 3 << true;
+        QTest::newRow("split stopped at an old piece") << 3 << 1 << false;
+    }
+    void olderSetInTheSameDirectory()
+    {
+        QFETCH(int, oldPieces);
+        QFETCH(int, overwritten);
+        QFETCH(bool, splits);
+        EngineFixture f;
+        for (int k = 1; k <= oldPieces; ++k)
+            f.source(QStringLiteral("OUT/BACKUP.%1").arg(k, 3, 10, QLatin1Char('0')), 1000, quint32(100 + k));
+        f.home.writeFile("c/OUT/BACKUP.##E", "LZH\r\n" + QByteArray::number(oldPieces) + "\r\n");
+        const QByteArray data = f.source("TEMP/BACKUP.LZH", 2500);
+        for (int k = 1; k <= qMin(3, overwritten + 1); ++k)
+            f.dialogs.question(QStringLiteral("ファイル 'C:\\OUT\\BACKUP.%1' は存在します\n上書きしてもよろしいですか")
+                                   .arg(k, 3, 10, QLatin1Char('0')),
+                               k <= overwritten);
+        if (splits)
+            f.dialogs.message("分割成功\n3 個のﾌｧｲﾙに分割しました");
+        QCOMPARE(FileSplit(f.app, "C:\\TEMP\\BACKUP.LZH", "C:\\OUT", "1000", false, QString()), splits);
+
+        f.home.mkdir("c/RESTORE");
+        if (splits)
+            f.dialogs.message("連結成功\n3 個のﾌｧｲﾙを連結しました");
+        QCOMPARE(MergeFiles(f.app, "C:\\OUT\\BACKUP.001", "C:\\RESTORE"), splits);
+        QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
+        QCOMPARE(QFileInfo::exists(f.c("RESTORE/BACKUP.LZH")), splits);
+        if (splits)
+            QCOMPARE(ReadAll(f.c("RESTORE/BACKUP.LZH")), data);
+    }
+
+    // A reused floppy still carries the descriptor of last week's set of the
+    // same name; the merge must not take it for the end of this week's set.
+    void olderDescriptorOnAReusedDisk()
+    {
+        EngineFixture f;
+        SimulatedDrive a(f.home, 'A', 20480);
+        f.home.writeFile("simulated-A/disks/d1/BACKUP.##E", "LZH\r\n1\r\n");
+        const QByteArray data = f.source("TEMP/BACKUP.LZH", 30000);
+        const QString setDisk = QStringLiteral("ディスクをセットしてください\n\n");
+        f.dialogs.add(InfoContainingThen(setDisk, [&] { a.insert("d1"); }))
+            .questionContaining("この分割先のﾃﾞｨｽｸをフォーマットしますか", false)
+            .questionContaining("現在の分割先のﾃﾞｨｽｸの空き容量に分割しますか", true)
+            .add(InfoContainingThen(setDisk, [&] { a.insert("d2"); }))
+            .message("分割成功\n2 個のﾌｧｲﾙに分割しました");
+        QVERIFY(FileSplit(f.app, "C:\\TEMP\\BACKUP.LZH", "A:\\", "-1", false, QString()));
+
+        f.home.mkdir("c/RESTORE");
+        a.insert("d1");
+        f.dialogs.add(InfoThen("次のディスクをセットしてください\nディスク = 2 枚目", [&] { a.insert("d2"); }))
+            .message("連結成功\n2 個のﾌｧｲﾙを連結しました");
+        QVERIFY(MergeFiles(f.app, "A:\\BACKUP.001", "C:\\RESTORE"));
+        QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
+        QCOMPARE(ReadAll(f.c("RESTORE/BACKUP.LZH")), data);
+    }
+
     void mergesPiecesMadeBySplit()
     {
         if (QStandardPaths::findExecutable("split").isEmpty())

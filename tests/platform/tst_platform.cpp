@@ -163,6 +163,19 @@ private slots:
         QVERIFY(error.contains("/usr/share"));
     }
 
+    // A host name may hold a backslash, which a Windows path reads as a
+    // separator: "..\..\x.dat" would name a file two levels up. Such a name has
+    // no Windows path.
+    void backslashInAHostNameHasNoWindowsPath()
+    {
+        TestHome h;
+        standardDrives(h);
+        QString error;
+        QVERIFY(ToWindowsPath(h.root() + "/c/Data/Sub/..\\..\\x.dat", &error).isEmpty());
+        QVERIFY(error.contains("x.dat"));
+        QVERIFY(ToWindowsPath(h.root() + "/c/a\\b/x.dat").isEmpty());
+    }
+
     void driveKinds_data()
     {
         QTest::addColumn<QString>("path");

@@ -1,3 +1,4 @@
+#include "platform/FileApi.h"
 #include "split/FileSplit.h"
 #include "split/SplitSteps.h"
 #include "tests/common/SimulatedDrives.h"
@@ -188,6 +189,40 @@ private slots:
         QVERIFY(!FileSplit(f.app, kSrc, "C:\\TEMP", "5000", false, QString()));
         QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
         QCOMPARE(ReadAll(f.c("TEMP/BACKUP.LZH")), data);
+    }
+
+    // A copy that fails half-way must not leave a shortened archive under the
+    // archive's own name, where it would pass for a backup.
+    void failedCopyLeavesNoArchive()
+    {
+        EngineFixture f;
+        f.source("TEMP/BACKUP.LZH", 4000);
+        f.home.mkdir("c/OUT");
+        const QString target = f.c("OUT/BACKUP.LZH");
+        int calls = 0;
+        platform::SetWriteFault([&](const QString& hostPath) {
+            return hostPath == target && ++calls > 1 ? QStringLiteral("ディスクが取り出されました") : QString();
+        });
+        f.dialogs.infoContaining("ﾌｧｲﾙの分割は不要のため、分割は行われませんでした\nﾌｧｲﾙのコピーに失敗しました\n");
+        const bool ok = FileSplit(f.app, kSrc, "C:\\OUT", "5000", false, QString());
+        platform::SetWriteFault({});
+        QVERIFY(!ok);
+        QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
+        QVERIFY(calls > 1);
+        QCOMPARE(QDir(f.c("OUT")).entryList(QDir::Files), QStringList());
+    }
+
+    // Clearing what an older set left after the last piece spares the file
+    // being split, whatever it is called.
+    void sourceNamedLikeALaterPieceStays()
+    {
+        EngineFixture f;
+        const QByteArray data = f.source("OUT/BACKUP.004", 2500);
+        f.dialogs.message("分割成功\n3 個のﾌｧｲﾙに分割しました");
+        QVERIFY(FileSplit(f.app, "C:\\OUT\\BACKUP.004", "C:\\OUT", "1000", false, QString()));
+        QVERIFY2(f.dialogs.finished(), qPrintable(f.dialogs.report()));
+        QCOMPARE(ReadAll(f.c("OUT/BACKUP.004")), data);
+        QCOMPARE(Concatenate(hostFiles(f.c("OUT"), "BACKUP.00[123]")), data);
     }
 
     void existingPiece_data()
