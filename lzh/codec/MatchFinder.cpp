@@ -35,8 +35,10 @@ MatchFinder::MatchFinder(ByteSource& in, int dictBits)
       buf_(capacity_ + kTailSlack, 0), head_(size_t{1} << hashBits_, 0), near_(size_t{1} << kNearBits, 0), prev_(prevMask_ + 1, 0) {}
 
 void MatchFinder::slide() {
-    if (pos_ <= window_) return;
-    const size_t delta = pos_ - window_;
+    // Slide by whole windows: a position then keeps its chain slot, and the
+    // steps stored before the slide stay valid.
+    const size_t delta = pos_ > window_ ? (pos_ - window_) & ~size_t{window_ - 1} : 0;
+    if (delta == 0) return;
     std::memmove(buf_.data(), buf_.data() + delta, filled_ - delta);
     filled_ -= delta;
     pos_ -= delta;
