@@ -14,9 +14,9 @@ struct Tuning {
 };
 
 // Search effort and parser per method, tuned on a mixed corpus
-// (bench/lzh_codec) for size against time. The small windows have short
-// matches, where planning costs more than it saves; the 64 KiB window of
-// -lh7- leaves more to choose from, and planning its path pays.
+// (bench/lzh_codec) for size against time. In the small windows planning
+// the path gained a third of a percent for half as much time again; the
+// 64 KiB window of -lh7- leaves more to choose from, and planning pays.
 Tuning TuningFor(CodecMethod m) {
     switch (m) {
     case CodecMethod::Lh4: return {{32, 16, 128, 32}, false};
