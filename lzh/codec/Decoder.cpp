@@ -111,13 +111,15 @@ const char* ReadBlockHeader(DecoderState& s) {
     return nullptr;
 }
 
-void CopyMatch(unsigned char* dst, size_t dist, int len) {
-    const unsigned char* src = dst - dist;
+// Copies len bytes from dist back in the window to pos, which the caller
+// has checked: dist <= pos and pos + len inside the output area.
+void CopyMatch(unsigned char* w, size_t pos, size_t dist, size_t len) {
+    const size_t from = pos - dist;
     if (dist >= 8) {
         // May write up to 7 bytes past the match; the window has slack for it.
-        for (int i = 0; i < len; i += 8) std::memcpy(dst + i, src + i, 8);
+        for (size_t i = 0; i < len; i += 8) std::memcpy(w + pos + i, w + from + i, 8);
     } else {
-        for (int i = 0; i < len; ++i) dst[i] = src[i];
+        for (size_t i = 0; i < len; ++i) w[pos + i] = w[from + i];
     }
 }
 
@@ -151,7 +153,7 @@ const char* DecodeTokens(DecoderState& s, unsigned long long remaining) {
             s.pos = pos;
             return messages::Corrupt;
         }
-        CopyMatch(w + pos, dist, len);
+        CopyMatch(w, pos, dist, static_cast<size_t>(len));
         pos += static_cast<size_t>(len);
     }
     s.pos = pos;

@@ -1,4 +1,4 @@
-// Encoder entry point: search effort per method, stop checks, result.
+// Encoder entry point: parser and search effort per method, stop checks, result.
 #include "lzh/codec/Codec.h"
 #include "lzh/codec/Parser.h"
 
@@ -8,16 +8,23 @@ namespace kelbrin::lzh {
 namespace detail {
 namespace {
 
-// Search effort per method, tuned on a mixed corpus (bench/lzh_codec) for
-// size against time.
-SearchLimits LimitsFor(CodecMethod m) {
+struct Tuning {
+    SearchLimits limits;
+    bool optimal;
+};
+
+// Search effort and parser per method, tuned on a mixed corpus
+// (bench/lzh_codec) for size against time. In the small windows planning
+// the path gained a third of a percent for half as much time again; the
+// 64 KiB window of -lh7- leaves more to choose from, and planning pays.
+Tuning TuningFor(CodecMethod m) {
     switch (m) {
-    case CodecMethod::Lh4: return {32, 16, 128, 32};
-    case CodecMethod::Lh5: return {32, 16, 128, 32};
-    case CodecMethod::Lh6: return {64, 16, 128, 32};
-    case CodecMethod::Lh7: return {96, 16, 128, 32};
+    case CodecMethod::Lh4: return {{32, 16, 128, 32}, false};
+    case CodecMethod::Lh5: return {{32, 16, 128, 32}, false};
+    case CodecMethod::Lh6: return {{64, 16, 128, 32}, false};
+    case CodecMethod::Lh7: return {{24, 16, 64, 32}, true};
     }
-    return {48, 16, 128, 32};
+    return {{32, 16, 128, 32}, false};
 }
 
 }  // namespace
@@ -39,9 +46,10 @@ Stop StopCheck::operator()() {
 EncodeResult Encode(CodecMethod m, ByteSource& in, ByteSink& out, const EncodeOptions& opt) {
     using namespace detail;
     EncodeResult r;
-    auto s = std::make_unique<EncoderState>(m, in, out, LimitsFor(m));
+    const Tuning t = TuningFor(m);
+    auto s = std::make_unique<EncoderState>(m, in, out, t.limits);
     StopCheck check(*s, opt);
-    Stop st = ParseLazy(*s, check);
+    Stop st = t.optimal ? ParseOptimal(*s, check) : ParseLazy(*s, check);
     if (st == Stop::None) {
         s->blocks.finish();
         if (!s->writer.finish()) st = Stop::WriteError;

@@ -35,8 +35,10 @@ MatchFinder::MatchFinder(ByteSource& in, int dictBits)
       buf_(capacity_ + kTailSlack, 0), head_(size_t{1} << hashBits_, 0), near_(size_t{1} << kNearBits, 0), prev_(prevMask_ + 1, 0) {}
 
 void MatchFinder::slide() {
-    if (pos_ <= window_) return;
-    const size_t delta = pos_ - window_;
+    // Slide by whole windows: a position then keeps its chain slot, and the
+    // steps stored before the slide stay valid.
+    const size_t delta = pos_ > window_ ? (pos_ - window_) & ~size_t{window_ - 1} : 0;
+    if (delta == 0) return;
     std::memmove(buf_.data(), buf_.data() + delta, filled_ - delta);
     filled_ -= delta;
     pos_ -= delta;
@@ -121,5 +123,43 @@ Match MatchFinder::find(size_t at, int atLeast, const SearchLimits& lim, const P
     return best;
 }
 
-}  // namespace kelbrin::lzh::detail
+int MatchFinder::nearMatch(size_t at, int maxLen, Match* out) const {
+    if (lastNearFor_ != at || lastNear_ >= at || at - lastNear_ >= window_) return 0;
+    const int len = CommonLength(buf_.data() + lastNear_, buf_.data() + at, maxLen);
+    if (len < kMinMatch) return 0;
+    *out = {len, static_cast<uint32_t>(at - lastNear_)};
+    return 1;
+}
 
+int MatchFinder::findAll(size_t at, const SearchLimits& lim, Match* out) const {
+    const size_t avail = filled_ - at;
+    if (avail < static_cast<size_t>(kMinMatch)) return 0;
+    const int maxLen = avail < static_cast<size_t>(kMaxMatch) ? static_cast<int>(avail) : kMaxMatch;
+    const unsigned char* const cur = buf_.data() + at;
+    int n = nearMatch(at, maxLen, out);
+    int bestLen = n ? out[0].len : kMinMatch - 1;
+    if (bestLen >= lim.niceLen || bestLen >= maxLen) return n;
+    size_t step = prev_[at & prevMask_];
+    if (step == 0 || step > at) return n;
+    size_t cand = at - step;
+    uint16_t curEnd = Load16(cur + bestLen - 1);
+    const uint16_t curStart = Load16(cur);
+    for (int chain = lim.maxChain; chain > 0; --chain) {
+        const unsigned char* m = buf_.data() + cand;
+        if (Load16(m + bestLen - 1) == curEnd && Load16(m) == curStart) {
+            const int len = CommonLength(m, cur, maxLen);
+            if (len > bestLen) {
+                out[n++] = {len, static_cast<uint32_t>(at - cand)};
+                bestLen = len;
+                if (len >= lim.niceLen || len >= maxLen || n == kMaxMatches) break;
+                curEnd = Load16(cur + bestLen - 1);
+            }
+        }
+        step = prev_[cand & prevMask_];
+        if (step == 0 || step > cand || at - (cand - step) >= window_) break;
+        cand -= step;
+    }
+    return n;
+}
+
+}  // namespace kelbrin::lzh::detail

@@ -37,7 +37,7 @@ public:
 
     // Makes sure at least `need` bytes (or all that remain) lie ahead of
     // pos, sliding the window when needed, which moves buffer positions.
-    // False on a read error. need must stay below 1 MiB.
+    // False on a read error. need must stay below 1 MiB less the window.
     bool ensureLookahead(size_t need);
 
     size_t pos() const { return pos_; }
@@ -65,6 +65,12 @@ public:
     // inserted.
     Match find(size_t p, int atLeast, const SearchLimits& lim, const Prices& prices) const;
 
+    // Every match at p that is longer than all nearer ones, so lengths and
+    // distances both rise: the nearest 3-byte one, then the chain's. At most
+    // kMaxMatches; returns the count. p must have been inserted.
+    static constexpr int kMaxMatches = 24;
+    int findAll(size_t p, const SearchLimits& lim, Match* out) const;
+
     unsigned long long consumed() const { return base_ + pos_; }
     unsigned long long totalRead() const { return totalRead_; }
     unsigned short crc() const { return crc_; }
@@ -72,6 +78,8 @@ public:
 private:
     static constexpr int kNearBits = 14;
     void slide();
+    // The latest 3-byte occurrence before at as a match, if it is one.
+    int nearMatch(size_t at, int maxLen, Match* out) const;
 
     ByteSource& in_;
     const uint32_t window_;

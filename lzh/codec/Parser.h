@@ -34,4 +34,8 @@ struct StopCheck {
 // the match at the next position saves more.
 Stop ParseLazy(EncoderState& s, StopCheck& check);
 
+// Cheapest path by the latest block's prices over stretches of input,
+// weighing every length of every match found.
+Stop ParseOptimal(EncoderState& s, StopCheck& check);
+
 }  // namespace kelbrin::lzh::detail

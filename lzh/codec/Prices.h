@@ -33,17 +33,18 @@ struct Prices {
         const uint8_t* cLen = b.cLengths();
         const uint8_t* pLen = b.pLengths();
         const uint32_t* litFreq = b.lastLiteralFrequencies();
-        // An unused symbol may turn up in the next block; price it as a rare one.
+        // An unused symbol may turn up in the next block; price it as a rare
+        // one, but not so dear that the parsers never try it (measured).
         uint64_t sum = 0, count = 0;
         for (int i = 0; i < 256; ++i) {
-            lit[i] = (cLen[i] ? cLen[i] : 12) * kUnit;
+            lit[i] = (cLen[i] ? cLen[i] : 10) * kUnit;
             sum += static_cast<uint64_t>(lit[i]) * litFreq[i];
             count += litFreq[i];
         }
         avgLit = count ? static_cast<uint32_t>(sum / count) : 8 * kUnit;
         for (int l = kMinMatch; l <= kMaxMatch; ++l) {
             const uint8_t c = cLen[256 + l - kMinMatch];
-            len[l] = (c ? c : 13) * kUnit;
+            len[l] = (c ? c : 11) * kUnit;
         }
         for (int c = 0; c < np; ++c) pos[c] = ((pLen[c] ? pLen[c] : 7) + (c > 1 ? c - 1 : 0)) * kUnit;
     }

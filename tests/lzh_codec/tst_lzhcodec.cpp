@@ -65,6 +65,28 @@ Bytes Text(size_t n, unsigned seed) {
     return b;
 }
 
+// Random bytes interleaved with copies of every length from 3 past the
+// longest match, from distances near and far: every token shape the
+// parsers can choose, including overlapping copies.
+Bytes Echoes(size_t n, size_t maxDist, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bytes b;
+    while (b.size() < n) {
+        for (unsigned k = rng() % 4; k > 0; --k) b.push_back(static_cast<unsigned char>(rng()));
+        const size_t len = 3 + rng() % 300;
+        const size_t dist = 1 + rng() % std::min(maxDist, b.size());
+        for (size_t k = 0; k < len; ++k) b.push_back(b[b.size() - dist]);
+    }
+    b.resize(n);
+    return b;
+}
+
+Bytes Repeat(const Bytes& part, int times) {
+    Bytes b;
+    for (int k = 0; k < times; ++k) b.insert(b.end(), part.begin(), part.end());
+    return b;
+}
+
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes b;
     for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
@@ -152,6 +174,10 @@ private slots:
             row("8 KiB + 1", Text(8193, 8));
             row("64 KiB + 1", Concat({Random(30000, 9), Text(35537, 9)}));
             row("4 MiB mixed", Concat({Text(1 << 21, 10), Random(1 << 20, 11), Bytes(1 << 20, 'a')}));
+            row("copies of every length and distance", Echoes(600000, w - 1, 12));
+            // Nothing but matches of the longest length, back to back.
+            row("1000 bytes eight times", Repeat(Random(1000, 13), 8));
+            row("repeats at the farthest distance, longest length", Repeat(block, 4));
             row("long runs of two symbols", [] {
                 Bytes b;
                 for (int k = 0; k < 200000; ++k) b.push_back(k % 1000 < 999 ? 'a' : 'b');
@@ -192,7 +218,8 @@ private slots:
         }
         if (readers.isEmpty()) QSKIP("neither lhasa nor 7zz is installed");
         QTemporaryDir dir;
-        const Bytes data = Concat({Text(300000, 1), Random(70000, 2), Bytes(100000, ' '), Text(90000, 3)});
+        const Bytes data =
+            Concat({Text(300000, 1), Random(70000, 2), Bytes(100000, ' '), Text(90000, 3), Echoes(300000, 65535, 4)});
         for (int i = 0; i < 4; ++i) {
             const Bytes packed = Packed(kMethods[i], data);
             Bytes h = {0, 0, '-', 'l', 'h', static_cast<unsigned char>('4' + i), '-'};
